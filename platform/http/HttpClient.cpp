@@ -1,0 +1,139 @@
+#include "platform/http/HttpClient.h"
+
+#include <curl/curl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+struct CurlEasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
+void EnsureCurlInitialised() {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)initialised;
+}
+
+CurlEasy MakeGet(const std::string& url, const THttpLimits& limits) {
+  EnsureCurlInitialised();
+  CurlEasy curl(curl_easy_init());
+  if (!curl) {
+    return curl;
+  }
+  CURL* handle = curl.get();
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, limits.MaxRedirects);
+  curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(limits.ConnectTimeout.count()));
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.LowSpeedBytesPerSecond);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.LowSpeedTime.count()));
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  return curl;
+}
+
+struct MemorySink {
+  std::string Body;
+  std::size_t MaxBytes;
+};
+
+size_t AppendToMemory(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<MemorySink*>(user);
+  const size_t bytes = size * count;
+  if (bytes > sink->MaxBytes - sink->Body.size()) {
+    return 0;
+  }
+  sink->Body.append(data, bytes);
+  return bytes;
+}
+
+size_t AppendToFile(char* data, size_t size, size_t count, void* user) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+}
+
+// A new, empty file beside target that only this process knows the name of.
+File CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created) {
+  std::string pattern = target.string() + ".partXXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    return nullptr;
+  }
+  File file(fdopen(fd, "wb"));
+  if (!file) {
+    close(fd);
+    unlink(pattern.c_str());
+    return nullptr;
+  }
+  created = pattern;
+  return file;
+}
+
+bool Receive(CURL* handle, File file) {
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendToFile);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
+  const bool received = curl_easy_perform(handle) == CURLE_OK;
+  const bool written = std::ferror(file.get()) == 0;
+  const bool closed = std::fclose(file.release()) == 0;
+  return received && written && closed;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t maxBytes,
+                                           const THttpLimits& limits) {
+  CurlEasy curl = MakeGet(url, limits);
+  if (!curl) {
+    return std::nullopt;
+  }
+  MemorySink sink{{}, maxBytes};
+  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendToMemory);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
+  if (curl_easy_perform(curl.get()) != CURLE_OK) {
+    return std::nullopt;
+  }
+  return std::move(sink.Body);
+}
+
+bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
+                   const THttpLimits& limits) {
+  CurlEasy curl = MakeGet(url, limits);
+  if (!curl) {
+    return false;
+  }
+  std::filesystem::path temporary;
+  File file = CreateTemporaryBeside(target, temporary);
+  if (!file) {
+    return false;
+  }
+  std::error_code error;
+  if (!Receive(curl.get(), std::move(file))) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  std::filesystem::rename(temporary, target, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Limits of one GET. The defaults make sure a stalled server can never hold a
+// caller forever: the connection must stand within 15 s, and a transfer that
+// moves less than 1 byte/s for 30 s is abandoned.
+struct THttpLimits {
+  std::chrono::milliseconds ConnectTimeout{15000};
+  long LowSpeedBytesPerSecond = 1;
+  std::chrono::seconds LowSpeedTime{30};
+  long MaxRedirects = 5;
+};
+
+// The body of url, or nothing when the transfer fails, the final status is 400
+// or more, or the body is larger than maxBytes.
+std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t maxBytes,
+                                           const THttpLimits& limits = {});
+
+// Streams the body of url into target. The body is written to a temporary file
+// in target's folder and renamed over target only when it arrived whole, so a
+// failure leaves no partial file and an existing target untouched.
+bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
+                   const THttpLimits& limits = {});
