@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using Display = struct _XDisplay;
+
+namespace wgqb::testsupport {
+
+using XWindowId = unsigned long;
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// What is on the screen, as the user sees it (the compositor's output when one runs).
+class Screenshot {
+ public:
+  Screenshot(int width, int height, std::vector<std::uint32_t> pixels);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Rgb Pixel(int x, int y) const;
+  bool SavePng(const std::string& path) const;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;  // 0x00RRGGBB, row by row
+};
+
+// Reads windows and pixels of the display stack over a connection of its own.
+class ScreenProbe {
+ public:
+  explicit ScreenProbe(const std::string& displayName);
+  ~ScreenProbe();
+  ScreenProbe(const ScreenProbe&) = delete;
+  ScreenProbe& operator=(const ScreenProbe&) = delete;
+
+  Screenshot Capture() const;
+  ScreenRect ScreenSize() const;
+  ScreenRect WorkArea() const;
+  // Windows whose _NET_WM_NAME (or WM_NAME) is exactly title, mapped ones first.
+  std::vector<XWindowId> FindWindows(const std::string& title) const;
+  std::optional<XWindowId> FindWindow(const std::string& title) const;
+  // Mapped windows whose _NET_WM_WINDOW_TYPE includes typeName, e.g.
+  // "_NET_WM_WINDOW_TYPE_POPUP_MENU".
+  std::vector<XWindowId> MappedWindowsOfType(const std::string& typeName) const;
+  // Position on the root window and size, without the window manager's frame.
+  ScreenRect Geometry(XWindowId window) const;
+  bool IsMapped(XWindowId window) const;
+  std::vector<std::string> AtomList(XWindowId window, const std::string& property) const;
+  bool HasState(XWindowId window, const std::string& stateName) const;
+  std::optional<XWindowId> ActiveWindow() const;
+  std::optional<XWindowId> TransientFor(XWindowId window) const;
+  // Window with the selection, e.g. "_NET_WM_CM_S0" (compositor) or "_NET_SYSTEM_TRAY_S0".
+  bool SelectionOwned(const std::string& selection) const;
+  bool WindowManagerRunning() const;
+
+ private:
+  struct Closer {
+    void operator()(Display* display) const;
+  };
+  std::unique_ptr<Display, Closer> display_;
+};
+
+}  // namespace wgqb::testsupport
