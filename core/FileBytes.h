@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Whole-file reading and atomic replacement for small configuration files.
+
+enum class ReadOutcome { Read, Missing, Unreadable };
+
+struct FileContent {
+  ReadOutcome outcome = ReadOutcome::Missing;
+  std::string bytes;
+};
+
+// Reads a regular file of at most MaxConfigFileBytes. A folder, a device, a
+// pipe, a file without read permission or a larger file is Unreadable.
+FileContent ReadConfigFile(const std::string& path);
+
+inline constexpr std::size_t MaxConfigFileBytes = 16 * 1024 * 1024;
+
+// Writes bytes to a temporary file in the same folder, flushes it to disk
+// and renames it over path, so path always holds either the old or the new
+// content. An existing file's permission bits are kept.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);

@@ -1,0 +1,84 @@
+#include "core/IniFile.h"
+
+#include <mutex>
+
+#include "core/FileBytes.h"
+#include "core/IniDocument.h"
+#include "core/IntegerText.h"
+#include "core/TextEncoding.h"
+
+namespace {
+
+std::mutex& WriterMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool IsTrimmedAndNonEmpty(std::string_view name) {
+  return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back());
+}
+
+bool IsValidSectionName(std::string_view section) {
+  return IsTrimmedAndNonEmpty(section) && !HasLineBreakOrNul(section) &&
+         section.find(']') == std::string_view::npos;
+}
+
+bool IsValidKeyName(std::string_view key) {
+  return IsTrimmedAndNonEmpty(key) && !HasLineBreakOrNul(key) &&
+         key.find('=') == std::string_view::npos && key.front() != '[' && key.front() != ';';
+}
+
+std::string ApplyHexPrefixRule(std::string text) {
+  if (text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    return "$" + text.substr(2);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue, std::size_t bufferUnits) const {
+  const std::size_t maxUnits = bufferUnits == 0 ? 0 : bufferUnits - 1;
+  const FileContent file = ReadConfigFile(fileName_);
+  if (file.outcome != ReadOutcome::Read) {
+    return TruncateToUtf16Units(defaultValue, maxUnits);
+  }
+  const auto value = IniDocument::Parse(file.bytes).Value(section, key);
+  return TruncateToUtf16Units(value ? *value : defaultValue, maxUnits);
+}
+
+int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+  const std::string text = ApplyHexPrefixRule(ReadString(section, key, ""));
+  return ParseInteger(text).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (!IsValidSectionName(section) || !IsValidKeyName(key) || HasLineBreakOrNul(value)) {
+    return false;
+  }
+  const std::lock_guard lock(WriterMutex());
+  const FileContent file = ReadConfigFile(fileName_);
+  if (file.outcome == ReadOutcome::Unreadable) {
+    return false;
+  }
+  IniDocument document = IniDocument::Parse(file.bytes);
+  document.SetValue(section, key, value);
+  return ReplaceFileAtomically(fileName_, document.Serialize());
+}
+
+bool TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+  return WriteString(section, key, std::to_string(value));
+}

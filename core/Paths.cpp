@@ -1,0 +1,82 @@
+#include <filesystem>
+#include <system_error>
+
+#include "core/uPublicUnit.h"
+
+namespace {
+
+constexpr const char* kDataFolderParent = "星樂";
+constexpr const char* kGameCode = "wgqb";
+constexpr const char* kProgramGroup = "星樂遊戲中心";
+constexpr const char* kLanderIni = "lander.ini";
+constexpr const char* kUpgradeIni = "UpGrade.ini";
+constexpr const char* kSkinImage = "Skin/loginback.png";
+
+// Folder creation is not checked: a folder that cannot be made shows up as a
+// failure of the file operation that needs it.
+void CreateFolders(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path, ignored);
+}
+
+}  // namespace
+
+std::string IncludeTrailingPathDelimiter(std::string path) {
+  if (path.empty() || path.back() != PathDelim) {
+    path += PathDelim;
+  }
+  return path;
+}
+
+std::string GetSpecialFolderDir(int csidl) {
+  return IncludeTrailingPathDelimiter(QueryShellFolder(csidl));
+}
+
+std::string DesktopDir() {
+  return GetSpecialFolderDir(Csidl::DesktopDirectory);
+}
+
+std::string StartMenuDir(bool perUser) {
+  return GetSpecialFolderDir(perUser ? Csidl::StartMenu : Csidl::CommonStartMenu);
+}
+
+std::string ProgramGroupDir(bool perUser) {
+  const std::string programs = QueryShellFolder(perUser ? Csidl::Programs : Csidl::CommonPrograms);
+  const std::string group = IncludeTrailingPathDelimiter(programs) + kProgramGroup;
+  CreateFolders(group);
+  return IncludeTrailingPathDelimiter(group);
+}
+
+std::string DataDir() {
+  const std::string folder =
+      GetSpecialFolderDir(Csidl::CommonAppData) + kDataFolderParent + PathDelim + kGameCode;
+  CreateFolders(folder);
+  return IncludeTrailingPathDelimiter(folder);
+}
+
+std::string IniFilePath(bool upgradeRecord) {
+  return DataDir() + (upgradeRecord ? kUpgradeIni : kLanderIni);
+}
+
+std::string ExecutablePath() {
+  std::error_code error;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+std::string ExecutableDir() {
+  const std::string path = ExecutablePath();
+  return IncludeTrailingPathDelimiter(path.substr(0, path.rfind(PathDelim) + 1));
+}
+
+std::string SkinImagePath() {
+  return ExecutableDir() + kSkinImage;
+}
+
+std::string AnimateExePath() {
+  return DataDir() + kGameCode + "Animate";
+}
+
+std::string IconTipsExePath() {
+  return DataDir() + kGameCode + "IconTips";
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "core/ShellFolders.h"
+
+// Paths of every file and folder the launcher reads, writes, creates or
+// removes. Folders come back with exactly one trailing delimiter, files with
+// none. Nothing is cached: every call asks the environment again.
+
+inline constexpr char PathDelim = '/';
+
+// path with a delimiter appended unless it already ends with one.
+std::string IncludeTrailingPathDelimiter(std::string path);
+
+// The shell folder with a trailing delimiter ("/" alone when the folder is
+// unknown). Creates nothing.
+std::string GetSpecialFolderDir(int csidl);
+
+std::string DesktopDir();
+std::string StartMenuDir(bool perUser);
+
+// The program group "星樂遊戲中心" below the programs folder; created with any
+// missing parent, also when the caller means to remove it.
+std::string ProgramGroupDir(bool perUser);
+
+// The data folder "星樂/wgqb" below the all-users application data; created
+// with any missing parent.
+std::string DataDir();
+
+// UpGrade.ini when upgradeRecord, else lander.ini, directly in DataDir.
+std::string IniFilePath(bool upgradeRecord);
+
+// The launcher artwork "Skin/loginback.png" beside the running executable
+// (its real path, not the current folder).
+std::string SkinImagePath();
+
+// The auxiliary programs in the data folder, named from the fixed game code.
+std::string AnimateExePath();
+std::string IconTipsExePath();
+
+// The real path of the running executable, and its folder with a trailing
+// delimiter.
+std::string ExecutablePath();
+std::string ExecutableDir();
