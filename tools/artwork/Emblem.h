@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cairo.h>
+
+// The game's emblem: a brass-ringed night-blue badge with an anchor and a guiding star.
+// Drawn centred on (centreX, centreY) with the given diameter; small sizes get bolder strokes.
+void DrawEmblem(cairo_t* cr, double centreX, double centreY, double diameter);

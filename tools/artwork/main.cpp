@@ -1,0 +1,31 @@
+// wgqb-artwork OUTPUT-FOLDER: draws the launcher artwork and every design picture into
+// OUTPUT-FOLDER (Skin/loginback.png and design/...). The output is the same on every run.
+#include "tools/artwork/GameBar.h"
+#include "tools/artwork/GameButtons.h"
+#include "tools/artwork/ImageFile.h"
+#include "tools/artwork/LoginBack.h"
+#include "tools/artwork/LoginButtons.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: wgqb-artwork OUTPUT-FOLDER\n";
+    return 2;
+  }
+  const std::filesystem::path output = argv[1];
+  try {
+    Picture loginBack = DrawLoginBack();
+    WriteLoginButtons(loginBack, output / "design");
+    WritePng(loginBack, output / "Skin" / "loginback.png");
+    WriteGameBar(output / "design");
+    WriteGameButtons(output / "design");
+    WriteAppIcons(output / "design");
+  } catch (const std::exception& error) {
+    std::cerr << "wgqb-artwork: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
