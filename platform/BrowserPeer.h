@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+
+// What the portable browser control asks of a web engine, and what the engine
+// reports back. A backend's native-child factory also implements
+// IBrowserFactory when it has a web engine.
+
+// The host flags of a browser control.
+struct TUserInterfaceOptions {
+  bool DisableTextSelect = false;
+  bool DisableHelpMenu = false;
+  bool DontUse3DBorders = false;
+  bool DontUseScrollBars = false;
+  bool EnablesFormsAutoComplete = false;
+  bool EnableThemes = false;
+};
+
+// Which of the page's context menus are disabled.
+struct TDisabledPopupMenus {
+  bool rcmAll = false;
+};
+
+struct TBrowserSettings {
+  // Hides script error dialogs.
+  bool Silent = false;
+  TUserInterfaceOptions UserInterfaceOptions;
+  TDisabledPopupMenus DisabledPopupMenus;
+  // Letters whose Ctrl shortcut does nothing ("N": Ctrl+N opens no window).
+  std::string DisableCtrlShortcuts;
+};
+
+// The three kinds of browser of the launcher. Every one has no context menu
+// and no Ctrl+N.
+inline TBrowserSettings LoginBrowserSettings() {
+  return {.Silent = true,
+          .UserInterfaceOptions = {.DisableTextSelect = true,
+                                   .DisableHelpMenu = true,
+                                   .DontUse3DBorders = true,
+                                   .DontUseScrollBars = true,
+                                   .EnablesFormsAutoComplete = true,
+                                   .EnableThemes = true},
+          .DisabledPopupMenus = {.rcmAll = true},
+          .DisableCtrlShortcuts = "N"};
+}
+
+inline TBrowserSettings GameBrowserSettings() {
+  return {.Silent = true,
+          .UserInterfaceOptions = {.DontUseScrollBars = true,
+                                   .EnablesFormsAutoComplete = true,
+                                   .EnableThemes = true},
+          .DisabledPopupMenus = {.rcmAll = true},
+          .DisableCtrlShortcuts = "N"};
+}
+
+inline TBrowserSettings AnnouncementBrowserSettings() {
+  TBrowserSettings settings = LoginBrowserSettings();
+  settings.Silent = false;
+  return settings;
+}
+
+// HRESULT values of the browser's events.
+namespace HResult {
+constexpr std::int32_t Ok = 0;
+constexpr std::int32_t False = 1;
+}  // namespace HResult
+
+// Status codes of a navigation error that has no HTTP status.
+namespace NavigateStatus {
+constexpr std::int32_t CannotConnect = static_cast<std::int32_t>(0x800C0004u);
+constexpr std::int32_t DownloadFailure = static_cast<std::int32_t>(0x800C0008u);
+constexpr std::int32_t UnknownProtocol = static_cast<std::int32_t>(0x800C000Du);
+}  // namespace NavigateStatus
+
+// A message box that a page's script asks for (alert, confirm, prompt).
+struct TPageMessage {
+  std::string Text;
+  std::string Caption;
+  unsigned Type = 0;  // MsgBox flags: Ok for an alert, OkCancel for a confirm or prompt
+};
+
+// The engine's reports, on the GUI thread.
+class IBrowserPeerClient {
+ public:
+  virtual ~IBrowserPeerClient() = default;
+  // Before every navigation of the page and of its frames, with the URL text
+  // as the page wrote it; cancel stops it.
+  virtual void PeerBeforeNavigate(const std::string& url, bool& cancel) = 0;
+  virtual void PeerNavigateComplete(const std::string& url) = 0;
+  // statusCode: the HTTP status (400 and above) or a NavigateStatus code.
+  virtual void PeerNavigateError(const std::string& url, std::int32_t statusCode) = 0;
+  virtual void PeerTitleChange(const std::string& text) = 0;
+  // The page asks for a new window on url; not cancelled, it opens in a
+  // window of its own that shares the session.
+  virtual void PeerNewWindow(const std::string& urlContext, const std::string& url,
+                             bool& cancel) = 0;
+  // Returns HResult::Ok with result set (MsgBox::IdOk or IdCancel) to answer
+  // the box without showing it; anything else lets the engine show it.
+  virtual std::int32_t PeerShowMessage(const TPageMessage& message, int& result) = 0;
+};
+
+// One web view.
+class IBrowserPeer : public INativeChildPeer {
+ public:
+  virtual void Navigate(const std::string& url) = 0;
+  virtual void Refresh() = 0;
+  virtual void Stop() = 0;
+  virtual bool Busy() const = 0;
+  virtual std::string LocationURL() const = 0;
+  virtual void ApplySettings(const TBrowserSettings& settings) = 0;
+};
+
+// Kept virtual so one backend object can be the factory of several kinds.
+class IBrowserFactory : public virtual INativeChildFactory {
+ public:
+  // The folder that keeps the session's cookies and caches; before the first view.
+  virtual void SetDataFolder(const std::string& folder) = 0;
+  virtual std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
+                                                          const TBrowserSettings& settings) = 0;
+  // Any thread: removes the cache, cookies and history of the shared session.
+  // From a worker it returns when that is done; on the GUI thread it starts it.
+  virtual void ClearWebsiteData() = 0;
+};

@@ -1,0 +1,144 @@
+#include "platform/gtk/BrowserSession.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/gtk/BrowserPopupWindow.h"
+
+namespace {
+
+std::string Child(const std::string& folder, const char* name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+// A clear request handed from a worker to the GUI thread, and its completion.
+struct ClearRequest {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+
+  void Finish() {
+    std::lock_guard lock(mutex);
+    finished = true;
+    done.notify_all();
+  }
+};
+
+using HeldRequest = std::shared_ptr<ClearRequest>;
+
+void StartClear(WebKitWebsiteDataManager* manager, HeldRequest request) {
+  webkit_website_data_manager_clear(
+      manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto held = TakeFromCallback<HeldRequest>(data);
+        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result,
+                                                 nullptr);
+        (*held)->Finish();
+      },
+      PassToCallback(std::make_unique<HeldRequest>(std::move(request))));
+}
+
+}  // namespace
+
+TGtkBrowserSession& TGtkBrowserSession::Instance() {
+  static TGtkBrowserSession session;
+  return session;
+}
+
+void TGtkBrowserSession::SetDataFolder(std::string folder) {
+  dataFolder_ = std::move(folder);
+}
+
+WebKitWebContext* TGtkBrowserSession::Context() {
+  if (!context_) {
+    CreateContext();
+  }
+  return context_.get();
+}
+
+void TGtkBrowserSession::CreateContext() {
+  if (dataFolder_.empty()) {
+    context_ = AdoptObject(webkit_web_context_new_ephemeral());
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(dataFolder_, ignored);
+  auto manager = AdoptObject(webkit_website_data_manager_new(
+      "base-data-directory", Child(dataFolder_, "data").c_str(), "base-cache-directory",
+      Child(dataFolder_, "cache").c_str(), nullptr));
+  webkit_cookie_manager_set_persistent_storage(
+      webkit_website_data_manager_get_cookie_manager(manager.get()),
+      Child(dataFolder_, "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  context_ = AdoptObject(webkit_web_context_new_with_website_data_manager(manager.get()));
+}
+
+WebKitWebView* TGtkBrowserSession::NewView(WebKitSettings* settings,
+                                           WebKitUserContentManager* content,
+                                           WebKitWebView* relatedTo) {
+  WebKitWebContext* context = Context();
+  if (!relatedTo && !liveViews_.empty()) {
+    relatedTo = liveViews_.front();
+  }
+  GObject* view =
+      relatedTo ? G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relatedTo, "settings",
+                                        settings, "user-content-manager", content, nullptr))
+                : G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
+                                        settings, "user-content-manager", content, nullptr));
+  TrackView(WEBKIT_WEB_VIEW(view));
+  return WEBKIT_WEB_VIEW(view);
+}
+
+void TGtkBrowserSession::TrackView(WebKitWebView* view) {
+  liveViews_.push_back(view);
+  g_object_weak_ref(G_OBJECT(view), &TGtkBrowserSession::ViewFinalized, this);
+}
+
+void TGtkBrowserSession::ViewFinalized(gpointer self, GObject* view) {
+  auto& views = static_cast<TGtkBrowserSession*>(self)->liveViews_;
+  std::erase(views, reinterpret_cast<WebKitWebView*>(view));
+}
+
+void TGtkBrowserSession::AdoptPopupWindow(std::unique_ptr<TGtkBrowserPopupWindow> window) {
+  popups_.push_back(std::move(window));
+}
+
+void TGtkBrowserSession::ClosePopupWindow(TGtkBrowserPopupWindow* window) {
+  auto found = std::find_if(popups_.begin(), popups_.end(),
+                            [window](const auto& popup) { return popup.get() == window; });
+  if (found == popups_.end()) {
+    return;
+  }
+  // The window may be closing from one of its own signal handlers.
+  std::unique_ptr<TGtkBrowserPopupWindow> closing = std::move(*found);
+  popups_.erase(found);
+  g_idle_add(
+      [](gpointer data) {
+        TakeFromCallback<TGtkBrowserPopupWindow>(data);
+        return G_SOURCE_REMOVE;
+      },
+      PassToCallback(std::move(closing)));
+}
+
+TGtkBrowserSession::TGtkBrowserSession() : guiThread_(std::this_thread::get_id()) {}
+
+void TGtkBrowserSession::ClearWebsiteData() {
+  auto request = std::make_shared<ClearRequest>();
+  if (std::this_thread::get_id() == guiThread_) {
+    StartClear(webkit_web_context_get_website_data_manager(Context()), request);
+    return;
+  }
+  // An idle source always runs on the thread that runs the GUI loop.
+  g_idle_add(
+      [](gpointer data) {
+        auto held = TakeFromCallback<HeldRequest>(data);
+        auto& session = TGtkBrowserSession::Instance();
+        StartClear(webkit_web_context_get_website_data_manager(session.Context()), *held);
+        return G_SOURCE_REMOVE;
+      },
+      PassToCallback(std::make_unique<HeldRequest>(request)));
+  std::unique_lock lock(request->mutex);
+  request->done.wait(lock, [&] { return request->finished; });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gtk/BrowserObject.h"
+
+class TGtkBrowserPopupWindow;
+
+// The one web context and website-data session that every view of the
+// process shares: a login cookie set in one view is seen by every other view
+// and, kept in a file under the data folder, survives a restart.
+class TGtkBrowserSession {
+ public:
+  static TGtkBrowserSession& Instance();
+
+  // Takes effect for the context created by the first view after it.
+  void SetDataFolder(std::string folder);
+  WebKitWebContext* Context();
+
+  // A new (floating) view in the shared context, related to `relatedTo` or
+  // else to any live view, so that it shares that view's web process.
+  WebKitWebView* NewView(WebKitSettings* settings, WebKitUserContentManager* content,
+                         WebKitWebView* relatedTo);
+
+  // Opens a window of its own for a view that a page asked for; the session
+  // owns it until it closes.
+  void AdoptPopupWindow(std::unique_ptr<TGtkBrowserPopupWindow> window);
+  void ClosePopupWindow(TGtkBrowserPopupWindow* window);
+  std::size_t PopupWindowCount() const { return popups_.size(); }
+
+  // Removes the cache, cookies and history. Any thread: from a worker the
+  // work is handed to the GUI thread and waited for.
+  void ClearWebsiteData();
+
+ private:
+  // The session is first asked for on the GUI thread (by the backend's factory).
+  TGtkBrowserSession();
+  void CreateContext();
+  void TrackView(WebKitWebView* view);
+  static void ViewFinalized(gpointer self, GObject* view);
+
+  std::thread::id guiThread_;
+  std::string dataFolder_;
+  BrowserObjectRef<WebKitWebContext> context_;
+  std::vector<WebKitWebView*> liveViews_;
+  std::vector<std::unique_ptr<TGtkBrowserPopupWindow>> popups_;
+};

@@ -1,0 +1,316 @@
+#include "platform/gtk/BrowserView.h"
+
+#include <jsc/jsc.h>
+
+#include <cctype>
+#include <utility>
+
+#include "platform/Messages.h"
+#include "platform/gtk/BrowserPageScript.h"
+#include "platform/gtk/BrowserPopupWindow.h"
+#include "platform/gtk/BrowserSession.h"
+
+namespace {
+
+std::string RequestUri(WebKitNavigationAction* action) {
+  return TextOrEmpty(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+}
+
+// Our own cancels and Stop() end a load too; they are no errors of the page.
+bool IsOwnInterruption(const GError* error) {
+  return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+         g_error_matches(error, WEBKIT_POLICY_ERROR,
+                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+}
+
+std::int32_t StatusOfError(const GError* error) {
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)) {
+    return NavigateStatus::UnknownProtocol;
+  }
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_TRANSPORT) ||
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED)) {
+    return NavigateStatus::CannotConnect;
+  }
+  return NavigateStatus::DownloadFailure;
+}
+
+std::string HostOf(const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) {
+    return url;
+  }
+  std::string text = TextOrEmpty(g_uri_get_host(uri));
+  g_uri_unref(uri);
+  return text.empty() ? url : text;
+}
+
+std::string ObjectProperty(JSCValue* object, const char* name) {
+  BrowserObjectRef<JSCValue> value = AdoptObject(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) {
+    return {};
+  }
+  BrowserString text(jsc_value_to_string(value.get()));
+  return TextOrEmpty(text.get());
+}
+
+WebKitSettings* NewEngineSettings() {
+  WebKitSettings* settings = webkit_settings_new();
+  // Pages of the platform open windows from their own scripts.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  return settings;
+}
+
+}  // namespace
+
+TGtkBrowserView::TGtkBrowserView(IBrowserPeerClient& client, const TBrowserSettings& settings)
+    : client_(client),
+      settings_(settings),
+      engineSettings_(AdoptObject(NewEngineSettings())),
+      content_(AdoptObject(webkit_user_content_manager_new())) {
+  AddPageContent(content_.get(), settings_);
+  view_ = RetainObject(
+      TGtkBrowserSession::Instance().NewView(engineSettings_.get(), content_.get(), nullptr));
+  ConnectSignals();
+}
+
+TGtkBrowserView::~TGtkBrowserView() {
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+  for (gulong handler : contentHandlers_) {
+    g_signal_handler_disconnect(content_.get(), handler);
+  }
+  webkit_user_content_manager_unregister_script_message_handler(content_.get(),
+                                                                kNavigationTextHandler);
+  webkit_web_view_stop_loading(view_.get());
+  gtk_widget_destroy(GTK_WIDGET(view_.get()));
+}
+
+void TGtkBrowserView::ConnectSignals() {
+  WebKitWebView* view = view_.get();
+  g_signal_connect(view, "decide-policy",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
+                                  WebKitPolicyDecisionType type, gpointer self) -> gboolean {
+                     auto* me = static_cast<TGtkBrowserView*>(self);
+                     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+                       me->DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+                       return FALSE;
+                     }
+                     // New windows are reported when the engine asks for the view.
+                     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+                       return FALSE;
+                     }
+                     return me->DecideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+                   }),
+                   this);
+  g_signal_connect(view, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     static_cast<TGtkBrowserView*>(self)->LoadChanged(event);
+                   }),
+                   this);
+  g_signal_connect(view, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, const gchar* uri, GError* error,
+                                  gpointer self) -> gboolean {
+                     return static_cast<TGtkBrowserView*>(self)->LoadFailed(TextOrEmpty(uri),
+                                                                            error);
+                   }),
+                   this);
+  g_signal_connect(view, "notify::title",
+                   G_CALLBACK(+[](WebKitWebView* source, GParamSpec*, gpointer self) {
+                     static_cast<TGtkBrowserView*>(self)->client_.PeerTitleChange(
+                         TextOrEmpty(webkit_web_view_get_title(source)));
+                   }),
+                   this);
+  g_signal_connect(
+      view, "create",
+      G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction* action, gpointer self) -> GtkWidget* {
+        return static_cast<TGtkBrowserView*>(self)->CreateRequested(action);
+      }),
+      this);
+  g_signal_connect(
+      view, "script-dialog",
+      G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) -> gboolean {
+        return static_cast<TGtkBrowserView*>(self)->ScriptDialog(dialog);
+      }),
+      this);
+  g_signal_connect(view, "context-menu",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer self) -> gboolean {
+                     auto* me = static_cast<TGtkBrowserView*>(self);
+                     return me->settings_.DisabledPopupMenus.rcmAll;
+                   }),
+                   this);
+  g_signal_connect(view, "key-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer self) -> gboolean {
+                     return static_cast<TGtkBrowserView*>(self)->KeyPressed(event);
+                   }),
+                   this);
+
+  std::string detailed = std::string("script-message-received::") + kNavigationTextHandler;
+  contentHandlers_.push_back(g_signal_connect(
+      content_.get(), detailed.c_str(),
+      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self) {
+        static_cast<TGtkBrowserView*>(self)->ScriptMessage(message);
+      }),
+      this));
+  webkit_user_content_manager_register_script_message_handler(content_.get(),
+                                                              kNavigationTextHandler);
+}
+
+void TGtkBrowserView::Navigate(const std::string& url) {
+  RunOrDefer([this, target = url.empty() ? std::string("about:blank") : url] {
+    webkit_web_view_load_uri(view_.get(), target.c_str());
+  });
+}
+
+void TGtkBrowserView::Refresh() {
+  RunOrDefer([this] { webkit_web_view_reload(view_.get()); });
+}
+
+void TGtkBrowserView::Stop() {
+  webkit_web_view_stop_loading(view_.get());
+}
+
+bool TGtkBrowserView::Busy() const {
+  return webkit_web_view_is_loading(view_.get());
+}
+
+std::string TGtkBrowserView::LocationURL() const {
+  return TextOrEmpty(webkit_web_view_get_uri(view_.get()));
+}
+
+void TGtkBrowserView::ApplySettings(const TBrowserSettings& settings) {
+  settings_ = settings;
+  webkit_user_content_manager_remove_all_scripts(content_.get());
+  webkit_user_content_manager_remove_all_style_sheets(content_.get());
+  AddPageContent(content_.get(), settings_);
+}
+
+void TGtkBrowserView::RunOrDefer(std::function<void()> action) {
+  if (deciding_) {
+    deferred_.push_back(std::move(action));
+    return;
+  }
+  action();
+}
+
+bool TGtkBrowserView::BeforeNavigate(const std::string& url) {
+  bool cancel = false;
+  client_.PeerBeforeNavigate(url, cancel);
+  return cancel;
+}
+
+bool TGtkBrowserView::DecideNavigation(WebKitNavigationPolicyDecision* decision) {
+  std::string url = RequestUri(webkit_navigation_policy_decision_get_navigation_action(decision));
+  deciding_ = true;
+  bool cancel = BeforeNavigate(url);
+  deciding_ = false;
+  if (cancel) {
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  } else {
+    webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
+  }
+  for (auto& action : std::exchange(deferred_, {})) {
+    action();
+  }
+  return TRUE;
+}
+
+void TGtkBrowserView::DecideResponse(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
+    return;
+  }
+  WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+  guint status = webkit_uri_response_get_status_code(response);
+  if (status >= 400) {
+    client_.PeerNavigateError(TextOrEmpty(webkit_uri_response_get_uri(response)),
+                              static_cast<std::int32_t>(status));
+  }
+}
+
+void TGtkBrowserView::LoadChanged(WebKitLoadEvent event) {
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    client_.PeerNavigateComplete(LocationURL());
+  }
+}
+
+bool TGtkBrowserView::LoadFailed(const std::string& url, GError* error) {
+  if (!IsOwnInterruption(error)) {
+    client_.PeerNavigateError(url, StatusOfError(error));
+  }
+  return false;
+}
+
+GtkWidget* TGtkBrowserView::CreateRequested(WebKitNavigationAction* action) {
+  std::string url = RequestUri(action);
+  if (BeforeNavigate(url)) {
+    return nullptr;
+  }
+  bool cancel = false;
+  client_.PeerNewWindow(LocationURL(), url, cancel);
+  if (cancel) {
+    return nullptr;
+  }
+  return TGtkBrowserPopupWindow::Open(view_.get());
+}
+
+void TGtkBrowserView::OpenRequested(const std::string& url) {
+  if (BeforeNavigate(url)) {
+    return;
+  }
+  bool cancel = false;
+  client_.PeerNewWindow(LocationURL(), url, cancel);
+  if (cancel) {
+    return;
+  }
+  GtkWidget* popup = TGtkBrowserPopupWindow::Open(view_.get());
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(popup), url.c_str());
+  gtk_widget_show_all(gtk_widget_get_toplevel(popup));
+}
+
+void TGtkBrowserView::ScriptMessage(WebKitJavascriptResult* message) {
+  JSCValue* value = webkit_javascript_result_get_js_value(message);
+  if (!jsc_value_is_object(value)) {
+    return;
+  }
+  std::string kind = ObjectProperty(value, "kind");
+  std::string url = ObjectProperty(value, "url");
+  if (kind == "open") {
+    OpenRequested(url);
+  } else if (kind == "frame") {
+    BeforeNavigate(url);
+  }
+}
+
+bool TGtkBrowserView::ScriptDialog(WebKitScriptDialog* dialog) {
+  WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+  bool isAlert = type == WEBKIT_SCRIPT_DIALOG_ALERT;
+  TPageMessage message{
+      .Text = TextOrEmpty(webkit_script_dialog_get_message(dialog)),
+      .Caption = HostOf(LocationURL()),
+      .Type = isAlert ? MsgBox::Ok | MsgBox::IconWarning : MsgBox::OkCancel | MsgBox::IconQuestion};
+  int result = 0;
+  if (client_.PeerShowMessage(message, result) != HResult::Ok) {
+    return false;
+  }
+  bool accepted = result == MsgBox::IdOk;
+  if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, accepted);
+  }
+  if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && accepted) {
+    webkit_script_dialog_prompt_set_text(dialog,
+                                         webkit_script_dialog_prompt_get_default_text(dialog));
+  }
+  return true;
+}
+
+bool TGtkBrowserView::KeyPressed(GdkEventKey* event) {
+  if (!(event->state & GDK_CONTROL_MASK)) {
+    return false;
+  }
+  guint32 key = gdk_keyval_to_unicode(gdk_keyval_to_upper(event->keyval));
+  if (key == 0 || key > 0x7F) {
+    return false;
+  }
+  return settings_.DisableCtrlShortcuts.find(static_cast<char>(key)) != std::string::npos;
+}

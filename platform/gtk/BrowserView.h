@@ -1,0 +1,54 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/BrowserPeer.h"
+#include "platform/gtk/BrowserObject.h"
+
+// One WebKitGTK view in the shared session, reporting its page's navigations,
+// errors, title, new-window requests and script dialogs to its client.
+class TGtkBrowserView : public IBrowserPeer {
+ public:
+  TGtkBrowserView(IBrowserPeerClient& client, const TBrowserSettings& settings);
+  ~TGtkBrowserView() override;
+  TGtkBrowserView(const TGtkBrowserView&) = delete;
+  TGtkBrowserView& operator=(const TGtkBrowserView&) = delete;
+
+  void* NativeWidget() const override { return view_.get(); }
+  WebKitWebView* View() const { return view_.get(); }
+
+  void Navigate(const std::string& url) override;
+  void Refresh() override;
+  void Stop() override;
+  bool Busy() const override;
+  std::string LocationURL() const override;
+  void ApplySettings(const TBrowserSettings& settings) override;
+
+ private:
+  void ConnectSignals();
+  // Runs `action` now, or, inside a navigation decision, once it is made.
+  void RunOrDefer(std::function<void()> action);
+  bool BeforeNavigate(const std::string& url);
+  bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
+  void DecideResponse(WebKitResponsePolicyDecision* decision);
+  void LoadChanged(WebKitLoadEvent event);
+  bool LoadFailed(const std::string& url, GError* error);
+  GtkWidget* CreateRequested(WebKitNavigationAction* action);
+  bool ScriptDialog(WebKitScriptDialog* dialog);
+  void ScriptMessage(WebKitJavascriptResult* message);
+  void OpenRequested(const std::string& url);
+  bool KeyPressed(GdkEventKey* event);
+
+  IBrowserPeerClient& client_;
+  TBrowserSettings settings_;
+  BrowserObjectRef<WebKitSettings> engineSettings_;
+  BrowserObjectRef<WebKitUserContentManager> content_;
+  BrowserObjectRef<WebKitWebView> view_;
+  std::vector<gulong> contentHandlers_;
+  bool deciding_ = false;
+  std::vector<std::function<void()>> deferred_;
+};
