@@ -109,16 +109,17 @@ function draw(time) {
   for (var row = 0; row < 14; row++) {
     var y = horizon + 8 + row * row * 1.6;
     context.beginPath();
-    for (var x = 0; x <= width; x += 24) {
+    for (var x = 0; x <= width + 24; x += 24) {
       context.lineTo(x, y + Math.sin(x / 60 + time / 700 + row) * (1 + row * 0.3));
     }
     context.stroke();
   }
-  var shipX = (time / 40) % (width + 300) - 150;
+  var shipX = (width * 0.35 + time / 40) % (width + 300) - 150;
   var shipY = horizon + 30 + Math.sin(time / 600) * 4;
-  context.fillStyle = '#0b1224';
+  context.fillStyle = '#0b1224'; context.strokeStyle = '#c9a24a';
   context.beginPath(); context.moveTo(shipX - 70, shipY - 20); context.lineTo(shipX + 80, shipY - 24);
-  context.lineTo(shipX + 40, shipY); context.lineTo(shipX - 50, shipY); context.closePath(); context.fill();
+  context.lineTo(shipX + 40, shipY); context.lineTo(shipX - 50, shipY); context.closePath();
+  context.fill(); context.stroke();
   context.fillStyle = 'rgba(220,222,214,.9)';
   [[-35, 70], [5, 95], [42, 72]].forEach(function (mast) {
     context.fillRect(shipX + mast[0] - 16, shipY - 24 - mast[1], 32, mast[1] * 0.4);
