@@ -136,8 +136,6 @@ class TApplication {
   // For the form layer.
   void FormActivated(TForm& form, bool active);
   void ReleaseFormLater(TForm& form);
-  void SetCaptureForm(TForm* form) { captureForm_ = form; }
-  TForm* CaptureForm() const { return captureForm_; }
 
  private:
   friend class TApplicationEvents;
@@ -168,7 +166,6 @@ class TApplication {
   std::vector<TForm*> released_;
   TForm* mainForm_ = nullptr;
   TForm* activeForm_ = nullptr;
-  TForm* captureForm_ = nullptr;
 
   mutable std::mutex queueMutex_;
   std::deque<TMsg> queue_;

@@ -1,0 +1,80 @@
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/Picture.h"
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr Base;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr info) {
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  (*info->err->format_message)(info, errors->Message);
+  std::longjmp(errors->Jump, 1);
+}
+
+// Warnings (a truncated stream above all) count as failures: the caller
+// gets an error instead of a half-grey picture.
+void OnJpegMessage(j_common_ptr info, int level) {
+  if (level < 0) {
+    OnJpegError(info);
+  }
+}
+
+// Decodes into `surface` rows; returns false with `errors.Message` set on
+// failure. Kept free of C++ objects with destructors, because a libjpeg
+// error leaves through longjmp.
+bool DecodeInto(const std::uint8_t* data, std::size_t size, ErrorManager& errors,
+                jpeg_decompress_struct& info, cairo_surface_t** surface) {
+  info.err = jpeg_std_error(&errors.Base);
+  errors.Base.error_exit = OnJpegError;
+  errors.Base.emit_message = OnJpegMessage;
+  if (setjmp(errors.Jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&info);
+  *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
+                                        static_cast<int>(info.output_height));
+  if (cairo_surface_status(*surface) != CAIRO_STATUS_SUCCESS) {
+    std::snprintf(errors.Message, sizeof errors.Message, "JPEG image too large");
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  cairo_surface_flush(*surface);
+  unsigned char* pixels = cairo_image_surface_get_data(*surface);
+  int stride = cairo_image_surface_get_stride(*surface);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels + static_cast<std::ptrdiff_t>(info.output_scanline) * stride;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  cairo_surface_mark_dirty(*surface);
+  return true;
+}
+
+}  // namespace
+
+TSurfacePtr TJPEGImage::Decode(const std::uint8_t* data, std::size_t size) const {
+  ErrorManager errors{};
+  jpeg_decompress_struct info{};
+  cairo_surface_t* raw = nullptr;
+  bool ok = DecodeInto(data, size, errors, info, &raw);
+  TSurfacePtr surface(raw);
+  if (!ok) {
+    throw EInvalidGraphic(std::string("Invalid JPEG image: ") + errors.Message);
+  }
+  return surface;
+}

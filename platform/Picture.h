@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Surface.h"
+#include "platform/Types.h"
+
+// A picture file or buffer that cannot be decoded, or a file kind that no
+// graphic class reads.
+class EInvalidGraphic : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An operation that the object's current state does not allow.
+class EInvalidOperation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TGraphicKind { Bitmap, Png, Jpeg, Icon, Metafile };
+enum class TProgressStage { Starting, Running, Ending };
+
+class TGraphic;
+using TProgressEvent =
+    std::function<void(TGraphic& Sender, TProgressStage Stage, std::uint8_t PercentDone,
+                       bool RedrawNow, const TRect& R, const std::string& Msg)>;
+
+// An image of one kind. Whatever the kind, the pixels are held decoded as a
+// premultiplied ARGB32 cairo surface.
+class TGraphic {
+ public:
+  virtual ~TGraphic() = default;
+  TGraphic(const TGraphic&) = delete;
+  TGraphic& operator=(const TGraphic&) = delete;
+
+  TGraphicKind Kind() const { return kind_; }
+  int Width() const;
+  int Height() const;
+  bool Empty() const { return Width() == 0 || Height() == 0; }
+
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool value);
+  // Whether pixels may be partly transparent (per-pixel alpha).
+  virtual bool SupportsPartialTransparency() const = 0;
+  // Pictures are true colour: no palette.
+  std::uintptr_t Palette() const { return 0; }
+  bool PaletteModified() const { return paletteModified_; }
+  void SetPaletteModified(bool value) { paletteModified_ = value; }
+
+  // Decodes a whole file or buffer; on failure throws EInvalidGraphic and
+  // keeps the previous content.
+  void LoadFromFile(const std::string& path);
+  void LoadFromMemory(const std::uint8_t* data, std::size_t size);
+
+  // A new graphic of the same kind and content.
+  std::unique_ptr<TGraphic> Clone() const;
+
+  // Draws scaled into `rect` on `context`.
+  void Draw(cairo_t* context, const TRect& rect) const;
+  // The pixels; nullptr while empty.
+  cairo_surface_t* Surface() const { return surface_.get(); }
+
+  std::function<void()> OnChange;
+  TProgressEvent OnProgress;
+
+ protected:
+  explicit TGraphic(TGraphicKind kind) : kind_(kind) {}
+  virtual TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const = 0;
+  virtual std::unique_ptr<TGraphic> NewOfSameKind() const = 0;
+  void SetSurface(TSurfacePtr surface);
+  void Changed();
+
+ private:
+  void Progress(TProgressStage stage, std::uint8_t percent);
+
+  TGraphicKind kind_;
+  TSurfacePtr surface_;
+  bool transparent_ = false;
+  bool paletteModified_ = false;
+};
+
+// A bitmap that can be drawn on through its own canvas.
+class TBitmap : public TGraphic {
+ public:
+  TBitmap();
+  TBitmap(int width, int height);
+
+  void SetSize(int width, int height);
+  void SetWidth(int width) { SetSize(width, Height()); }
+  void SetHeight(int height) { SetSize(Width(), height); }
+  // Drawing on this canvas draws into the bitmap.
+  TCanvas& Canvas();
+  bool SupportsPartialTransparency() const override { return true; }
+
+ protected:
+  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  std::unique_ptr<TGraphic> NewOfSameKind() const override;
+
+ private:
+  TCairoPtr context_;
+  TCanvas canvas_;
+};
+
+class TPngImage : public TGraphic {
+ public:
+  TPngImage() : TGraphic(TGraphicKind::Png) {}
+  bool SupportsPartialTransparency() const override { return true; }
+
+ protected:
+  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  std::unique_ptr<TGraphic> NewOfSameKind() const override;
+};
+
+class TJPEGImage : public TGraphic {
+ public:
+  TJPEGImage() : TGraphic(TGraphicKind::Jpeg) {}
+  bool SupportsPartialTransparency() const override { return false; }
+
+ protected:
+  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  std::unique_ptr<TGraphic> NewOfSameKind() const override;
+};
+
+// An icon; its files are PNG images.
+class TIcon : public TGraphic {
+ public:
+  TIcon() : TGraphic(TGraphicKind::Icon) {}
+  bool SupportsPartialTransparency() const override { return true; }
+
+ protected:
+  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  std::unique_ptr<TGraphic> NewOfSameKind() const override;
+};
+
+// Holds one graphic or none (empty). Assigning copies the graphic.
+class TPicture {
+ public:
+  TPicture() = default;
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+
+  TGraphic* Graphic() const { return graphic_.get(); }
+  bool HasGraphic() const { return graphic_ != nullptr; }
+  int Width() const { return graphic_ ? graphic_->Width() : 0; }
+  int Height() const { return graphic_ ? graphic_->Height() : 0; }
+
+  // Copies the source's graphic (nullptr or an empty picture empties this
+  // one), then notifies OnChange.
+  void Assign(const TPicture* source);
+  void Assign(const TGraphic* source);
+  void SetGraphic(std::unique_ptr<TGraphic> graphic);
+  // The kind comes from the extension: ".png" PNG, ".jpg"/".jpeg" JPEG,
+  // ".bmp" is not read. Throws EInvalidGraphic; the content stays then.
+  void LoadFromFile(const std::string& path);
+
+  std::function<void()> OnChange;
+  TProgressEvent OnProgress;
+
+ private:
+  void Changed();
+  void Adopt(std::unique_ptr<TGraphic> graphic);
+
+  std::unique_ptr<TGraphic> graphic_;
+};
+
+// Reads a whole file; throws EInvalidGraphic when it cannot.
+std::vector<std::uint8_t> ReadPictureFile(const std::string& path);

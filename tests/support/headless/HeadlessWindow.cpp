@@ -1,0 +1,235 @@
+#include "tests/support/headless/HeadlessWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Canvas.h"
+#include "platform/Messages.h"
+#include "tests/support/headless/HeadlessBackend.h"
+
+HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, IWindowPeerClient& client,
+                               std::uint64_t id)
+    : backend_(backend), client_(client), id_(id) {}
+
+HeadlessWindow::~HeadlessWindow() {
+  backend_.WindowGone(*this);
+}
+
+void HeadlessWindow::Show(int showCmd) {
+  showCalls_.push_back(showCmd);
+  switch (showCmd) {
+    case ShowCmd::Hide:
+      visible_ = false;
+      if (backend_.ActiveWindow() == this) {
+        backend_.Activate(nullptr);
+      }
+      return;
+    case ShowCmd::ShowMinimized:
+    case ShowCmd::Minimize:
+      state_ = TWindowState::Minimized;
+      break;
+    case ShowCmd::ShowMaximized:
+      state_ = TWindowState::Maximized;
+      break;
+    case ShowCmd::ShowNormal:
+    case ShowCmd::Restore:
+      state_ = TWindowState::Normal;
+      break;
+    default:
+      break;
+  }
+  bool wasVisible = visible_;
+  visible_ = true;
+  needsPaint_ = true;
+  if (!wasVisible) {
+    backend_.Raise(*this);
+  }
+  bool activates = showCmd != ShowCmd::ShowNA && showCmd != ShowCmd::ShowNoActivate &&
+                   showCmd != ShowCmd::ShowMinimized && showCmd != ShowCmd::Minimize;
+  if (activates) {
+    backend_.Activate(this);
+  }
+}
+
+void HeadlessWindow::BringToTop() {
+  backend_.Raise(*this);
+}
+
+void HeadlessWindow::SetStyles(std::uint32_t style, std::uint32_t exStyle) {
+  style_ = style;
+  exStyle_ = exStyle;
+}
+
+bool HeadlessWindow::InTaskbar() const {
+  if (exStyle_ & ExStyle::ToolWindow) {
+    return false;
+  }
+  return (exStyle_ & ExStyle::AppWindow) || owner_ == nullptr;
+}
+
+void HeadlessWindow::SetLayeredPicture(cairo_surface_t* picture, std::uint8_t constantAlpha) {
+  layeredAlpha_ = constantAlpha;
+  if (picture == nullptr) {
+    layered_.reset();
+    return;
+  }
+  int width = cairo_image_surface_get_width(picture);
+  int height = cairo_image_surface_get_height(picture);
+  layered_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  TCairoPtr cr(cairo_create(layered_.get()));
+  cairo_set_source_surface(cr.get(), picture, 0, 0);
+  cairo_paint_with_alpha(cr.get(), constantAlpha / 255.0);
+  cairo_surface_flush(layered_.get());
+  bounds_ = TRect::FromSize(bounds_.Left, bounds_.Top, width, height);
+}
+
+void HeadlessWindow::SetColorKey(bool enabled, TColor key) {
+  colorKeyEnabled_ = enabled;
+  colorKey_ = key;
+}
+
+void HeadlessWindow::Invalidate(const TRect&) {
+  needsPaint_ = true;
+}
+
+void HeadlessWindow::BeginMoveDrag(TPoint) {
+  ++moveDrags_;
+}
+
+void HeadlessWindow::BeginResizeDrag(int hitTest, TPoint) {
+  resizeDrags_.push_back(hitTest);
+}
+
+void HeadlessWindow::SetForeground() {
+  ++foregroundCalls_;
+  backend_.Raise(*this);
+}
+
+void HeadlessWindow::SetActive() {
+  ++activeCalls_;
+  backend_.Activate(this);
+}
+
+void HeadlessWindow::PlaceNativeChild(INativeChildPeer& child, const TRect& bounds, bool visible) {
+  children_[&child] = {bounds, visible};
+}
+
+cairo_surface_t* HeadlessWindow::Paint() {
+  if (layered_) {
+    return layered_.get();
+  }
+  TSize size = ClientSize();
+  if (!surface_ || cairo_image_surface_get_width(surface_.get()) != size.Width ||
+      cairo_image_surface_get_height(surface_.get()) != size.Height) {
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(size.Width, 1),
+                                              std::max(size.Height, 1)));
+  }
+  TCairoPtr cr(cairo_create(surface_.get()));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr.get());
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+  TCanvas canvas(cr.get());
+  client_.PeerPaint(canvas, {0, 0, size.Width, size.Height});
+  cairo_surface_flush(surface_.get());
+  needsPaint_ = false;
+  return surface_.get();
+}
+
+namespace {
+
+std::uint32_t PixelOf(cairo_surface_t* surface, int x, int y) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, 4);
+  return pixel;
+}
+
+}  // namespace
+
+TColor HeadlessWindow::PixelAt(int x, int y) {
+  std::uint32_t argb = PixelOf(Paint(), x, y);
+  std::uint32_t a = argb >> 24;
+  auto unpremultiply = [a](std::uint32_t c) { return a == 0 ? 0u : (c * 255 + a / 2) / a; };
+  std::uint8_t r = static_cast<std::uint8_t>(unpremultiply((argb >> 16) & 0xFF));
+  std::uint8_t g = static_cast<std::uint8_t>(unpremultiply((argb >> 8) & 0xFF));
+  std::uint8_t b = static_cast<std::uint8_t>(unpremultiply(argb & 0xFF));
+  return RGBColor(r, g, b);
+}
+
+std::uint8_t HeadlessWindow::AlphaAt(int x, int y) {
+  return PixelOf(Paint(), x, y) >> 24;
+}
+
+void HeadlessWindow::SimulateMouseDown(TMouseButton button, TPoint client, TShiftState shift) {
+  backend_.SetCursorPos({bounds_.Left + client.X, bounds_.Top + client.Y});
+  client_.PeerMouseDown(button, shift, client);
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateMouseUp(TMouseButton button, TPoint client, TShiftState shift) {
+  backend_.SetCursorPos({bounds_.Left + client.X, bounds_.Top + client.Y});
+  client_.PeerMouseUp(button, shift, client);
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateMouseMove(TPoint client, TShiftState shift) {
+  backend_.SetCursorPos({bounds_.Left + client.X, bounds_.Top + client.Y});
+  client_.PeerMouseMove(shift, client);
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateDoubleClick(TMouseButton button, TPoint client, TShiftState shift) {
+  backend_.SetCursorPos({bounds_.Left + client.X, bounds_.Top + client.Y});
+  client_.PeerDoubleClick(button, shift, client);
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateMouseLeave() {
+  client_.PeerMouseLeave();
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateClick(TPoint client, TMouseButton button) {
+  TShiftState held = button == TMouseButton::Left    ? TShiftState(TShift::Left)
+                     : button == TMouseButton::Right ? TShiftState(TShift::Right)
+                                                     : TShiftState(TShift::Middle);
+  SimulateMouseMove(client);
+  SimulateMouseDown(button, client, held);
+  SimulateMouseUp(button, client);
+}
+
+bool HeadlessWindow::SimulateKey(unsigned msg, std::uintptr_t key, std::intptr_t lParam,
+                                 THandle target) {
+  bool consumed = client_.PeerKey(target, msg, key, lParam);
+  backend_.Pump();
+  return consumed;
+}
+
+void HeadlessWindow::SimulateMoved(TPoint topLeft) {
+  bounds_ = TRect::FromSize(topLeft.X, topLeft.Y, bounds_.Width(), bounds_.Height());
+  client_.PeerMoved(topLeft);
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateResized(TSize size) {
+  bounds_ = TRect::FromSize(bounds_.Left, bounds_.Top, size.Width, size.Height);
+  client_.PeerResized(size);
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateStateChanged(TWindowState state) {
+  state_ = state;
+  client_.PeerStateChanged(state);
+  backend_.Pump();
+}
+
+void HeadlessWindow::SimulateActivated(bool active) {
+  client_.PeerActivated(active);
+}
+
+void HeadlessWindow::SimulateCloseRequest() {
+  client_.PeerCloseRequested();
+  backend_.Pump();
+}
