@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/IniFile.h"
+#include "tests/unit/core/TestHome.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// The same text as a UTF-16LE file with BOM, spelled byte by byte so the
+// test does not lean on the converter under test.
+const std::string kUtf16File =
+    "\xFF\xFE"
+    "[\0C\0]\0\r\0\n\0A\0=\0\x1f\x66\x02\x6a\r\0\n\0"s;
+
+class IniFileTest : public testing::Test {
+ protected:
+  std::filesystem::path FilePath() const { return home_.Root() / "test.ini"; }
+  TIniFile Ini() const { return TIniFile(FilePath().string()); }
+  void Write(const std::string& bytes) const { WriteFile(FilePath(), bytes); }
+
+  TestHome home_;
+};
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  std::string section;
+  std::string key;
+  std::string expected;
+};
+
+class IniReadStringTest : public IniFileTest, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(IniReadStringTest, FollowsTheReadingRules) {
+  Write(GetParam().file);
+  EXPECT_EQ(Ini().ReadString(GetParam().section, GetParam().key, "default"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniReadStringTest,
+    testing::Values(
+        ReadCase{"Found", "[C]\nA=1\n", "C", "A", "1"},
+        ReadCase{"SectionIgnoresAsciiCase", "[common]\nA=1\n", "COMMON", "A", "1"},
+        ReadCase{"KeyIgnoresAsciiCase", "[C]\ngameloginurl=u\n", "C", "GameLoginUrl", "u"},
+        ReadCase{"NonAsciiNamesMatchExactly", "[星樂]\n鍵=v\n", "星樂", "鍵", "v"},
+        ReadCase{"OnlyAsciiCaseIsFolded", "[\xC3\x84]\nA=1\n", "\xC3\xA4", "A", "default"},
+        ReadCase{"BlanksTrimmed", "  [ C ]\t \n \t A \t=\t 1 2 \t\n", "C", "A", "1 2"},
+        ReadCase{"DoubleQuotesRemoved", "[C]\nA=\" x y \"\n", "C", "A", " x y "},
+        ReadCase{"SingleQuotesRemoved", "[C]\nA='x'\n", "C", "A", "x"},
+        ReadCase{"MismatchedQuotesKept", "[C]\nA=\"x'\n", "C", "A", "\"x'"},
+        ReadCase{"LoneQuoteKept", "[C]\nA=\"\n", "C", "A", "\""},
+        ReadCase{"EmptyQuotes", "[C]\nA=''\n", "C", "A", ""},
+        ReadCase{"EmptyValueIsNotDefault", "[C]\nA=\n", "C", "A", ""},
+        ReadCase{"BlankValueIsEmpty", "[C]\nA=   \n", "C", "A", ""},
+        ReadCase{"MissingKey", "[C]\nB=1\n", "C", "A", "default"},
+        ReadCase{"MissingSection", "[D]\nA=1\n", "C", "A", "default"},
+        ReadCase{"KeyOfAnotherSection", "[C]\n[D]\nA=1\n", "C", "A", "default"},
+        ReadCase{"KeyBeforeAnySection", "A=1\n[C]\n", "C", "A", "default"},
+        ReadCase{"FirstKeyWins", "[C]\nA=1\na=2\n", "C", "A", "1"},
+        ReadCase{"FirstSectionWins", "[C]\nA=1\n[c]\nA=2\n", "C", "A", "1"},
+        ReadCase{"CommentSkipped", "[C]\n;A=1\n  ; A=3\nA=2\n", "C", "A", "2"},
+        ReadCase{"TextAfterValueIsValue", "[C]\nA=1 ;x\n", "C", "A", "1 ;x"},
+        ReadCase{"FirstEqualsSplits", "[C]\nA=b=c\n", "C", "A", "b=c"},
+        ReadCase{"LineWithoutEqualsIgnored", "[C]\nA\nA=1\n", "C", "A", "1"},
+        ReadCase{"CrLf", "[C]\r\nA=1\r\nB=2\r\n", "C", "B", "2"},
+        ReadCase{"CrOnly", "[C]\rA=1\rB=2\r", "C", "B", "2"},
+        ReadCase{"NoFinalNewline", "[C]\nA=1", "C", "A", "1"},
+        ReadCase{"ValueEndsAtNul", "[C]\nA=ab\0cd\n"s, "C", "A", "ab"},
+        ReadCase{"NulLineSkipped", "[C]\nJ\0NK\nA=1\n"s, "C", "A", "1"},
+        ReadCase{"BinaryJunk", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8\xFF\x00[\x01=\x02"s, "C", "A",
+                 "default"},
+        ReadCase{"EmptyFile", "", "C", "A", "default"},
+        ReadCase{"Utf8Bom", "\xEF\xBB\xBF[C]\nA=1\n", "C", "A", "1"},
+        ReadCase{"Utf16LeBom", kUtf16File, "C", "A", "星樂"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(IniFileTest, StringsAreCutToTheBufferInUtf16Units) {
+  const std::string pair = "\xF0\xA0\x80\x80";  // one code point, two UTF-16 units
+  struct Case {
+    std::string value;
+    std::size_t buffer;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {std::string(2047, 'a'), IniBufferUnits, std::string(2047, 'a')},
+      {std::string(3000, 'a'), IniBufferUnits, std::string(2047, 'a')},
+      {std::string(2046, 'a') + pair, IniBufferUnits, std::string(2046, 'a')},
+      {std::string(2045, 'a') + pair, IniBufferUnits, std::string(2045, 'a') + pair},
+      {[] {
+         std::string text;
+         for (int i = 0; i < 2100; ++i) {
+           text += "星";
+         }
+         return text;
+       }(),
+       IniBufferUnits,
+       [] {
+         std::string text;
+         for (int i = 0; i < 2047; ++i) {
+           text += "星";
+         }
+         return text;
+       }()},
+      {std::string(300, '7'), 260, std::string(259, '7')},
+  };
+  for (const Case& c : cases) {
+    Write("[C]\nA=" + c.value + "\n");
+    EXPECT_EQ(Ini().ReadString("C", "A", "", c.buffer), c.expected) << c.value.size();
+  }
+}
+
+TEST_F(IniFileTest, DefaultIsCutToTheBufferToo) {
+  EXPECT_EQ(Ini().ReadString("C", "A", std::string(3000, 'd')), std::string(2047, 'd'));
+}
+
+TEST_F(IniFileTest, MegabyteLineNeitherHidesLaterKeysNorBreaksReading) {
+  Write("[C]\nA=" + std::string(1 << 20, 'x') + "\nB=2\n" + std::string(1 << 16, '\r') + "D=4");
+  EXPECT_EQ(Ini().ReadString("C", "A", ""), std::string(2047, 'x'));
+  EXPECT_EQ(Ini().ReadString("C", "B", ""), "2");
+  EXPECT_EQ(Ini().ReadString("C", "D", ""), "4");
+}
+
+struct IntegerCase {
+  const char* name;
+  std::optional<std::string> value;  // nullopt: key missing
+  int defaultValue;
+  int expected;
+};
+
+class IniReadIntegerTest : public IniFileTest, public testing::WithParamInterface<IntegerCase> {};
+
+TEST_P(IniReadIntegerTest, ReadsWithTheIntegerRules) {
+  Write(GetParam().value ? "[C]\nN=" + *GetParam().value + "\n" : "[C]\n");
+  EXPECT_EQ(Ini().ReadInteger("C", "N", GetParam().defaultValue), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniReadIntegerTest,
+    testing::Values(IntegerCase{"Decimal", "2", 7, 2}, IntegerCase{"Negative", "-3", 7, -3},
+                    IntegerCase{"Trimmed", "  12  ", 7, 12}, IntegerCase{"Quoted", "\"12\"", 7, 12},
+                    IntegerCase{"LowerHexPrefix", "0x1f", 7, 31},
+                    IntegerCase{"UpperHexPrefix", "0X1F", 7, 31},
+                    IntegerCase{"DollarHex", "$2", 7, 2}, IntegerCase{"HexPrefixAlone", "0x", 7, 7},
+                    IntegerCase{"HexPrefixWithoutDigits", "0xG", 7, 7},
+                    IntegerCase{"LeadingZero", "010", 7, 10}, IntegerCase{"Word", "yes", 7, 7},
+                    IntegerCase{"Fraction", "1.5", 7, 7}, IntegerCase{"Empty", "", 7, 7},
+                    IntegerCase{"Missing", std::nullopt, 7, 7},
+                    IntegerCase{"Overflow", "2147483648", 7, 7}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(IniFileTest, BooleansAreNonzeroIntegers) {
+  struct Case {
+    std::optional<std::string> value;
+    bool defaultValue;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"1", false, true},         {"2", false, true}, {"-1", false, true},
+      {"0x10", false, true},      {"0", true, false}, {"word", false, false},
+      {"word", true, true},       {"", true, true},   {std::nullopt, false, false},
+      {std::nullopt, true, true},
+  };
+  for (const Case& c : cases) {
+    Write(c.value ? "[C]\nB=" + *c.value + "\n" : "");
+    EXPECT_EQ(Ini().ReadBool("C", "B", c.defaultValue), c.expected)
+        << c.value.value_or("(missing)") << " default " << c.defaultValue;
+  }
+}
+
+// Places where the file cannot be read: every read gives the default and a
+// write leaves what is there alone.
+class IniUnreadableTest : public IniFileTest, public testing::WithParamInterface<const char*> {
+ protected:
+  void MakeUnreadable() {
+    const std::string kind = GetParam();
+    if (kind == "folder") {
+      std::filesystem::create_directories(FilePath() / "inside");
+    } else if (kind == "fifo") {
+      ASSERT_EQ(mkfifo(FilePath().c_str(), 0600), 0);
+    } else if (kind == "oversized") {
+      Write("[C]\nA=1\n" + std::string(17 * 1024 * 1024, ';'));
+    } else if (kind == "no-permission") {
+      if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads files without read permission";
+      }
+      Write("[C]\nA=1\n");
+      std::filesystem::permissions(FilePath(), std::filesystem::perms::none);
+    }
+  }
+};
+
+TEST_P(IniUnreadableTest, ReadsGiveDefaultsAndWritesChangeNothing) {
+  MakeUnreadable();
+  if (IsSkipped()) {
+    return;
+  }
+  const auto sizeBefore =
+      std::filesystem::is_regular_file(FilePath()) ? std::filesystem::file_size(FilePath()) : 0;
+  EXPECT_EQ(Ini().ReadString("C", "A", "d"), "d");
+  EXPECT_EQ(Ini().ReadInteger("C", "A", 5), 5);
+  EXPECT_FALSE(Ini().WriteString("C", "A", "2"));
+  EXPECT_EQ(
+      std::filesystem::is_regular_file(FilePath()) ? std::filesystem::file_size(FilePath()) : 0,
+      sizeBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, IniUnreadableTest,
+                         testing::Values("folder", "fifo", "oversized", "no-permission"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+TEST_F(IniFileTest, MissingFileGivesDefaults) {
+  EXPECT_EQ(Ini().ReadString("C", "A", "d"), "d");
+  EXPECT_EQ(Ini().ReadInteger("C", "A", -4), -4);
+  EXPECT_TRUE(Ini().ReadBool("C", "A", true));
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
+}  // namespace
