@@ -28,8 +28,10 @@ std::int32_t StatusOfError(const GError* error) {
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)) {
     return NavigateStatus::UnknownProtocol;
   }
-  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_TRANSPORT) ||
-      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED)) {
+  // The network layer reports refused connections, unknown hosts and TLS
+  // failures in its own domains.
+  if (error->domain == WEBKIT_NETWORK_ERROR || error->domain == G_IO_ERROR ||
+      error->domain == G_RESOLVER_ERROR || error->domain == G_TLS_ERROR) {
     return NavigateStatus::CannotConnect;
   }
   return NavigateStatus::DownloadFailure;
