@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+
+#include "platform/Backend.h"
+#include "platform/Surface.h"
+#include "platform/gtk/GtkHandles.h"
+#include "platform/gtk/GtkKeys.h"
+
+// A form's native window: a GtkWindow whose only child is a GtkLayout. The
+// form's own controls are painted by the portable layer into a backing image
+// of the client area; native children (web views) sit in the layout above it.
+class TGtkWindowPeer : public IWindowPeer {
+ public:
+  explicit TGtkWindowPeer(IWindowPeerClient& client);
+  ~TGtkWindowPeer() override;
+  TGtkWindowPeer(const TGtkWindowPeer&) = delete;
+  TGtkWindowPeer& operator=(const TGtkWindowPeer&) = delete;
+
+  GtkWindow* Window() const { return GTK_WINDOW(window_.get()); }
+
+  void SetBounds(const TRect& bounds) override;
+  TRect Bounds() const override;
+  TPoint ClientOrigin() const override;
+  TSize ClientSize() const override;
+  void SetCaption(const std::string& caption) override;
+  void SetIcon(cairo_surface_t* icon) override;
+  void Show(int showCmd) override;
+  bool IsVisible() const override;
+  void SetWindowState(TWindowState state) override;
+  void SetStayOnTop(bool stayOnTop) override;
+  void BringToTop() override;
+  void SetStyles(std::uint32_t style, std::uint32_t exStyle) override;
+  void SetOwner(IWindowPeer* owner) override;
+  void SetBorderless(bool borderless) override;
+  void SetLayeredPicture(cairo_surface_t* picture, std::uint8_t constantAlpha) override;
+  void SetColorKey(bool enabled, TColor key) override;
+  void Invalidate(const TRect& clientRect) override;
+  void Update() override;
+  void BeginMoveDrag(TPoint screen) override;
+  void BeginResizeDrag(int hitTest, TPoint screen) override;
+  void SetForeground() override;
+  void SetActive() override;
+  void SetCursor(TCursor cursor) override;
+  void SetCapture(bool capture) override;
+  void PlaceNativeChild(INativeChildPeer& child, const TRect& bounds, bool visible) override;
+  void RemoveNativeChild(INativeChildPeer& child) override;
+  std::uint64_t NativeId() const override;
+
+ private:
+  struct ChildPlace {
+    TRect Bounds;
+    bool Visible = false;
+  };
+
+  void ConnectSignals();
+  void UseVisual(bool withAlpha);
+  void UpdateTaskbarHint();
+  void Present();
+  void ShowWithoutActivating();
+
+  // Painting and shapes.
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  void EnsureBacking();
+  void PaintInvalid();
+  void ApplyShape();
+  CairoRegionPtr VisibleRegion();
+
+  // Window-manager reports.
+  static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
+  static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+  static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void OnActiveChanged(GObject* object, GParamSpec* spec, gpointer self);
+  static void OnCompositedChanged(GdkScreen* screen, gpointer self);
+  void ReadGeometry();
+
+  // Input.
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+  static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+  static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  bool OnOwnSurface(const GdkEvent* event) const;
+  bool IsDoubleClick(const GdkEventButton& event) const;
+  THandle KeyTarget() const;
+
+  IWindowPeerClient& client_;
+  GObjectPtr<GtkWidget> window_;
+  GtkWidget* layout_ = nullptr;  // owned by window_
+
+  TRect bounds_;  // outer, on the screen
+  TPoint clientOrigin_;
+  TSize clientSize_;
+  TSize frame_;  // outer size minus client size
+  bool borderless_ = false;
+  std::uint32_t exStyle_ = 0;
+  bool owned_ = false;
+  TWindowState state_ = TWindowState::Normal;
+
+  TSurfacePtr layered_;
+  std::uint8_t constantAlpha_ = 255;
+  bool colorKeyed_ = false;
+  TColor colorKey_ = 0;
+  TSurfacePtr backing_;
+  CairoRegionPtr invalid_;
+  CairoRegionPtr shape_;  // as last given to the X window
+  bool shapeCutsPicture_ = true;
+  std::map<INativeChildPeer*, ChildPlace> children_;
+
+  TKeyTranslator keys_;
+  gulong compositedHandler_ = 0;
+};

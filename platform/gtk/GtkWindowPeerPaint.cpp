@@ -1,0 +1,124 @@
+#include <utility>
+
+#include "platform/Canvas.h"
+#include "platform/gtk/GtkShape.h"
+#include "platform/gtk/GtkWindowPeer.h"
+
+// The form paints into a backing image of its client area; the screen gets
+// copies of it. Colour-keyed windows take their shape from that image, so it
+// always holds the whole client area as last painted.
+
+void TGtkWindowPeer::Invalidate(const TRect& clientRect) {
+  const cairo_rectangle_int_t rect{clientRect.Left, clientRect.Top, clientRect.Width(),
+                                   clientRect.Height()};
+  if (rect.width <= 0 || rect.height <= 0) {
+    return;
+  }
+  cairo_region_union_rectangle(invalid_.get(), &rect);
+  gtk_widget_queue_draw_area(layout_, rect.x, rect.y, rect.width, rect.height);
+}
+
+void TGtkWindowPeer::Update() {
+  PaintInvalid();
+}
+
+void TGtkWindowPeer::EnsureBacking() {
+  const TSize size = clientSize_;
+  if (size.Width <= 0 || size.Height <= 0) {
+    return;
+  }
+  if (backing_ && cairo_image_surface_get_width(backing_.get()) == size.Width &&
+      cairo_image_surface_get_height(backing_.get()) == size.Height) {
+    return;
+  }
+  backing_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.Width, size.Height));
+  const cairo_rectangle_int_t all{0, 0, size.Width, size.Height};
+  invalid_.reset(cairo_region_create_rectangle(&all));
+}
+
+void TGtkWindowPeer::PaintInvalid() {
+  EnsureBacking();
+  if (!backing_ || cairo_region_is_empty(invalid_.get())) {
+    return;
+  }
+  CairoRegionPtr dirtyRegion(std::exchange(invalid_, CairoRegionPtr(cairo_region_create())));
+  TCairoPtr cr(cairo_create(backing_.get()));
+  gdk_cairo_region(cr.get(), dirtyRegion.get());
+  cairo_clip(cr.get());
+  cairo_rectangle_int_t extents{};
+  cairo_region_get_extents(dirtyRegion.get(), &extents);
+  TCanvas canvas(cr.get());
+  client_.PeerPaint(canvas, TRect::FromSize(extents.x, extents.y, extents.width, extents.height));
+  if (colorKeyed_) {
+    ApplyShape();
+  }
+}
+
+gboolean TGtkWindowPeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
+  auto* peer = static_cast<TGtkWindowPeer*>(self);
+  if (!gtk_cairo_should_draw_window(cr, gtk_layout_get_bin_window(GTK_LAYOUT(widget)))) {
+    return FALSE;
+  }
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (peer->layered_) {
+    cairo_set_source_surface(cr, peer->layered_.get(), 0, 0);
+    cairo_paint_with_alpha(cr, peer->constantAlpha_ / 255.0);
+  } else {
+    peer->PaintInvalid();
+    if (peer->backing_) {
+      cairo_set_source_surface(cr, peer->backing_.get(), 0, 0);
+      cairo_paint(cr);
+    }
+  }
+  cairo_restore(cr);
+  return FALSE;  // the layout draws the native children on top
+}
+
+// What of the window stays on the screen and takes the pointer: for a
+// colour-keyed window every pixel not in the key plus the native children;
+// for a per-pixel-alpha window every pixel with some opacity.
+CairoRegionPtr TGtkWindowPeer::VisibleRegion() {
+  if (layered_) {
+    if (constantAlpha_ == 0) {
+      return CairoRegionPtr(cairo_region_create());
+    }
+    return RegionWithAlpha(layered_.get());
+  }
+  if (!colorKeyed_) {
+    return nullptr;
+  }
+  EnsureBacking();
+  if (!backing_) {
+    return nullptr;
+  }
+  CairoRegionPtr region = RegionWithoutColor(backing_.get(), colorKey_);
+  for (const auto& [child, place] : children_) {
+    const cairo_rectangle_int_t rect{place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(),
+                                     place.Bounds.Height()};
+    if (place.Visible) {
+      cairo_region_union_rectangle(region.get(), &rect);
+    }
+  }
+  return region;
+}
+
+void TGtkWindowPeer::ApplyShape() {
+  GdkWindow* window = gtk_widget_get_window(window_.get());
+  if (window == nullptr) {
+    return;
+  }
+  CairoRegionPtr region = VisibleRegion();
+  // Clicks pass through what is not in the region. Alpha shows on its own
+  // with a compositor; without one the region also cuts what is drawn.
+  const bool cutPicture = !layered_ || !gdk_screen_is_composited(gdk_window_get_screen(window));
+  const bool sameRegion =
+      (!region && !shape_) || (region && shape_ && cairo_region_equal(region.get(), shape_.get()));
+  if (sameRegion && cutPicture == shapeCutsPicture_) {
+    return;
+  }
+  gdk_window_input_shape_combine_region(window, region.get(), 0, 0);
+  gdk_window_shape_combine_region(window, cutPicture ? region.get() : nullptr, 0, 0);
+  shape_ = std::move(region);
+  shapeCutsPicture_ = cutPicture;
+}
