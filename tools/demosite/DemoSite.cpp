@@ -77,8 +77,9 @@ DemoSite::DemoSite(DemoSiteOptions options, std::ostream& log)
 void DemoSite::Mount(httplib::Server& server) {
   using httplib::Request;
   using httplib::Response;
-  server.set_logger(
-      [this](const Request& request, const Response& response) { Log(request, response); });
+  // Logged before the response is sent, so the log is complete when a client sees the answer.
+  server.set_post_routing_handler(
+      [this](const Request& request, Response& response) { Log(request, response); });
   server.Get("/", [](const Request&, Response& response) { Redirect(response, "/wg/"); });
   server.Get("/wg/launcher/.*", [this](const Request& request, Response& response) {
     LauncherPage(request, response);
