@@ -45,7 +45,28 @@ TForm* TControl::ParentForm() {
   return dynamic_cast<TForm*>(top);
 }
 
+namespace {
+
+int Constrain(int value, int min, int max) {
+  if (max > 0 && value > max) {
+    value = max;
+  }
+  if (min > 0 && value < min) {
+    value = min;
+  }
+  return value;
+}
+
+}  // namespace
+
+void TControl::SetConstraints(const TSizeConstraints& constraints) {
+  constraints_ = constraints;
+  SetBounds(left_, top_, width_, height_);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
+  width = Constrain(width, constraints_.MinWidth, constraints_.MaxWidth);
+  height = Constrain(height, constraints_.MinHeight, constraints_.MaxHeight);
   if (left == left_ && top == top_ && width == width_ && height == height_) {
     return;
   }

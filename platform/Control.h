@@ -20,6 +20,14 @@ using TMouseMoveEvent = std::function<void(TComponent* Sender, TShiftState Shift
 
 enum class TAlign { None, Top, Bottom, Left, Right, Client, Custom };
 
+// Size limits of a control; 0 is no limit.
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
+};
+
 enum class TAnchor : std::uint8_t { Left = 1, Top = 2, Right = 4, Bottom = 8 };
 
 class TAnchors {
@@ -105,6 +113,8 @@ class TControl : public TComponent {
   virtual void SetAlign(TAlign align);
   TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors anchors) { anchors_ = anchors; }
+  const TSizeConstraints& Constraints() const { return constraints_; }
+  void SetConstraints(const TSizeConstraints& constraints);
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
   // Proposes a size for auto-sizing; returns whether it did.
@@ -190,6 +200,7 @@ class TControl : public TComponent {
   bool enabled_ = true;
   TAlign align_ = TAlign::None;
   TAnchors anchors_ = TAnchor::Left | TAnchor::Top;
+  TSizeConstraints constraints_;
   bool autoSize_ = false;
   std::string caption_;
   TFont font_;
