@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ShellFolders.h"
+#include "platform/Types.h"
 
 // Paths of every file and folder the launcher reads, writes, creates or
 // removes. Folders come back with exactly one trailing delimiter, files with
@@ -43,3 +44,26 @@ std::string IconTipsExePath();
 // delimiter.
 std::string ExecutablePath();
 std::string ExecutableDir();
+
+// Shell services: the external browser, start with the session, and the
+// full-screen test.
+
+// Opens url in the user's web browser without waiting for it; failures are
+// silent.
+void OpenUrlInBrowser(THandle owner, const std::string& url);
+
+// Makes the session start the launcher installed in the data folder with
+// "/autorun", under name (empty: the application title). An entry of that
+// name that is already there stays as it is, whatever it runs.
+void AddAutoRun(const std::string& name);
+
+// Whether the session starts an entry named after the application title,
+// whatever it runs.
+bool IsAutoRunSet();
+
+// Removes the session start entry of that name, if there is one.
+void RemoveAutoRun(const std::string& name);
+
+// Whether the foreground window, or one of its parents, covers the whole
+// primary monitor with its client area.
+bool IsForegroundFullScreen();

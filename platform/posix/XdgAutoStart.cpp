@@ -43,9 +43,10 @@ std::filesystem::path UserConfigFolder() {
   return (home.empty() ? std::filesystem::path(g_get_home_dir()) : home) / ".config";
 }
 
+// The entry's file name is the name with ".desktop" appended, so only a
+// separator (or a NUL) could make it name a file elsewhere.
 bool IsSinglePathComponent(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+  return !name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
 std::optional<std::filesystem::path> EntryPath(const std::string& name) {

@@ -1,0 +1,98 @@
+#include "tests/e2e/shell/TestWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+Atom AtomNamed(Display* display, const std::string& name) {
+  return XInternAtom(display, name.c_str(), False);
+}
+
+void SetAtoms(Display* display, Window window, const std::string& property,
+              const std::vector<std::string>& names) {
+  std::vector<Atom> atoms;
+  for (const auto& name : names) {
+    atoms.push_back(AtomNamed(display, name));
+  }
+  XChangeProperty(display, window, AtomNamed(display, property), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+}
+
+void RemoveDecorations(Display* display, Window window) {
+  constexpr long kDecorationsFlag = 2;
+  const std::array<long, 5> hints{kDecorationsFlag, 0, 0, 0, 0};
+  const Atom motifHints = AtomNamed(display, "_MOTIF_WM_HINTS");
+  XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints.data()), hints.size());
+}
+
+// Asks the window manager to keep the position and size the program chose.
+void KeepGeometry(Display* display, Window window, const wgqb::testsupport::ScreenRect& geometry) {
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = geometry.x;
+  hints.y = geometry.y;
+  hints.width = geometry.width;
+  hints.height = geometry.height;
+  XSetWMNormalHints(display, window, &hints);
+}
+
+}  // namespace
+
+TestWindow::TestWindow(Display* display, const TestWindowSpec& spec)
+    : display_(display),
+      window_(XCreateSimpleWindow(display, DefaultRootWindow(display), spec.Geometry.x,
+                                  spec.Geometry.y, spec.Geometry.width, spec.Geometry.height, 0, 0,
+                                  WhitePixel(display, DefaultScreen(display)))) {
+  XStoreName(display_, window_, "foreground test window");
+  KeepGeometry(display_, window_, spec.Geometry);
+  if (!spec.States.empty()) {
+    SetAtoms(display_, window_, "_NET_WM_STATE", spec.States);
+  }
+  if (!spec.Decorated) {
+    RemoveDecorations(display_, window_);
+  }
+  XMapWindow(display_, window_);
+  XSync(display_, False);
+}
+
+TestWindow::TestWindow(Display* display, const TestWindow& parent,
+                       wgqb::testsupport::ScreenRect geometry)
+    : display_(display),
+      window_(XCreateSimpleWindow(display, parent.Id(), geometry.x, geometry.y, geometry.width,
+                                  geometry.height, 0, 0,
+                                  BlackPixel(display, DefaultScreen(display)))) {
+  XMapWindow(display_, window_);
+  XSync(display_, False);
+}
+
+TestWindow::~TestWindow() {
+  XDestroyWindow(display_, window_);
+  XSync(display_, False);
+}
+
+void TestWindow::Focus() const {
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  XSync(display_, False);
+}
+
+TestDisplay::TestDisplay(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+  if (display_ == nullptr) {
+    throw std::runtime_error("cannot open display " + name);
+  }
+}
+
+TestDisplay::~TestDisplay() {
+  XCloseDisplay(display_);
+}
+
+void ForgetActiveWindow(Display* display) {
+  XDeleteProperty(display, DefaultRootWindow(display), AtomNamed(display, "_NET_ACTIVE_WINDOW"));
+  XSync(display, False);
+}
