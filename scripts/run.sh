@@ -1,0 +1,177 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs the launcher against the demo platform site.
+#
+# The site (wgqb-demosite) runs on 127.0.0.1 on a free port. The launcher's data folder is
+# $BUILD_DIR/demo/data (XDG_DATA_HOME), with a lander.ini that points SiteBase, DownloadBase and
+# ForumPageUrl at the site, so the player's own settings are never touched. The site stops when
+# the launcher ends. Without a display (no DISPLAY) the launcher runs on a virtual display, and a
+# screenshot is saved once the login page is shown.
+#
+# WGQB_DEMO_OFFER_UPDATE=1.0.0.5 ./scripts/run.sh makes the site offer that version as an update
+# (a signed demo installer that only leaves a marker file beside itself).
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+./scripts/install-deps.sh
+./scripts/build.sh
+
+BUILD_DIR=${BUILD_DIR:-build}
+case "$BUILD_DIR" in
+  /*) ;;
+  *) BUILD_DIR="$ROOT/$BUILD_DIR" ;;
+esac
+BIN="$BUILD_DIR/bin"
+DEMO="$BUILD_DIR/demo"
+mkdir -p "$DEMO"
+
+SITE_PID=""
+LAUNCHER_PID=""
+XVFB_PID=""
+WM_PID=""
+COMPOSITOR_PID=""
+
+stop_process() {
+  if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+  fi
+}
+
+cleanup() {
+  stop_process "$LAUNCHER_PID"
+  stop_process "$SITE_PID"
+  stop_process "$COMPOSITOR_PID"
+  stop_process "$WM_PID"
+  stop_process "$XVFB_PID"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Waits up to $2 seconds for the file $1 to have content.
+wait_for_file() {
+  tries=0
+  while [ ! -s "$1" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt $(($2 * 10)) ]; then
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Signed updates: a demo key pair made once, and the demo installer's signature.
+KEY_DIR="$DEMO/keys"
+if [ ! -s "$KEY_DIR/update.key" ]; then
+  mkdir -p "$KEY_DIR"
+  rm -f "$KEY_DIR/update.key"
+  "$BIN/wgqb-sign" keygen "$KEY_DIR/update.key" >"$KEY_DIR/lander-lines.txt" 2>/dev/null
+fi
+PUBLIC_KEY=$(sed -n 's/^UpdatePublicKey=//p' "$KEY_DIR/lander-lines.txt")
+INSTALLER="$BIN/demosite/Setup_XLWG.exe"
+SIGNATURE=$("$BIN/wgqb-sign" sign "$KEY_DIR/update.key" "$INSTALLER" 2>/dev/null |
+  sed -n 's/^signature=//p')
+
+# The demo platform site.
+rm -f "$DEMO/site.port"
+set -- --port 0 --port-file "$DEMO/site.port" --log "$DEMO/site.log" \
+  --installer "$INSTALLER" --signature "$SIGNATURE"
+if [ -n "${WGQB_DEMO_OFFER_UPDATE:-}" ]; then
+  set -- "$@" --offer-update "$WGQB_DEMO_OFFER_UPDATE"
+fi
+: >"$DEMO/site.log"
+"$BIN/wgqb-demosite" "$@" >/dev/null &
+SITE_PID=$!
+if ! wait_for_file "$DEMO/site.port" 10; then
+  echo "run.sh: the demo site did not start" >&2
+  exit 1
+fi
+SITE="http://127.0.0.1:$(cat "$DEMO/site.port")"
+echo "Demo platform site: $SITE (request log: $DEMO/site.log)"
+
+# The demo data folder and its lander.ini; other sections written by the launcher are kept.
+export XDG_DATA_HOME="$DEMO/data"
+export XDG_CACHE_HOME="$DEMO/cache"
+# Applications installed for the player stay visible to the desktop's URL handler; they are
+# listed last, so nothing the launcher creates for all users goes there.
+export XDG_DATA_DIRS="${XDG_DATA_DIRS:-/usr/local/share:/usr/share}:${HOME:-/root}/.local/share"
+DATA_DIR="$XDG_DATA_HOME/星樂/wgqb"
+mkdir -p "$DATA_DIR"
+LANDER="$DATA_DIR/lander.ini"
+{
+  printf '[Common]\n'
+  printf 'SiteBase=%s\n' "$SITE"
+  printf 'DownloadBase=%s\n' "$SITE"
+  printf 'ForumPageUrl=%s/forum/forumdisplay.php?fid=96\n' "$SITE"
+  printf 'UpdatePublicKey=%s\n' "$PUBLIC_KEY"
+  if [ -f "$LANDER" ]; then
+    awk '/^[ \t]*\[/ { keep = ($0 !~ /^[ \t]*\[[Cc][Oo][Mm][Mm][Oo][Nn]\]/) } keep' "$LANDER"
+  fi
+} >"$LANDER.new"
+mv "$LANDER.new" "$LANDER"
+echo "Demo data folder: $DATA_DIR"
+
+if [ -n "${DISPLAY:-}" ]; then
+  "$BIN/wgqb" &
+  LAUNCHER_PID=$!
+  status=0
+  wait "$LAUNCHER_PID" || status=$?
+  LAUNCHER_PID=""
+  echo "The launcher ended (exit code $status)."
+  exit "$status"
+fi
+
+echo "No display: DISPLAY is not set. Running the launcher on a virtual display" \
+  "(Xvfb with openbox and xcompmgr) and saving a screenshot once the login page is shown."
+rm -f "$DEMO/xvfb.display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$DEMO/xvfb.display" >/dev/null 2>&1 &
+XVFB_PID=$!
+if ! wait_for_file "$DEMO/xvfb.display" 10; then
+  echo "run.sh: the virtual display did not start" >&2
+  exit 1
+fi
+DISPLAY=":$(cat "$DEMO/xvfb.display")"
+export DISPLAY
+openbox >/dev/null 2>&1 &
+WM_PID=$!
+xcompmgr >/dev/null 2>&1 &
+COMPOSITOR_PID=$!
+sleep 1
+
+"$BIN/wgqb" >"$DEMO/launcher.log" 2>&1 &
+LAUNCHER_PID=$!
+
+SCREENSHOT="$DEMO/screenshot.png"
+rm -f "$SCREENSHOT"
+shown=""
+tries=0
+while [ "$tries" -lt 600 ]; do
+  if ! kill -0 "$LAUNCHER_PID" 2>/dev/null; then
+    break
+  fi
+  if grep -q '^GET /wg/launcher/[^ ]* 200' "$DEMO/site.log" &&
+    xdotool search --name '星樂霧港奇兵錄' >/dev/null 2>&1; then
+    shown=yes
+    break
+  fi
+  tries=$((tries + 1))
+  sleep 0.1
+done
+
+if [ -z "$shown" ]; then
+  status=0
+  if ! kill -0 "$LAUNCHER_PID" 2>/dev/null; then
+    wait "$LAUNCHER_PID" || status=$?
+    LAUNCHER_PID=""
+    echo "The launcher ended (exit code $status) before it showed the login page;" \
+      "its output is in $DEMO/launcher.log."
+  else
+    echo "The login page was not shown within 60 seconds; see $DEMO/launcher.log."
+  fi
+  exit 1
+fi
+
+# Give the engine a moment to paint the page before the picture is taken.
+sleep 3
+import -window root "$SCREENSHOT"
+echo "The launcher showed the login page. Screenshot: $SCREENSHOT"
