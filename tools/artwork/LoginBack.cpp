@@ -104,13 +104,9 @@ void DrawBrowserFrame(cairo_t* cr) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
 
-  PatternPtr ink{cairo_pattern_create_radial(
-      (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, 20, (box.left + box.right) / 2.0,
-      (box.top + box.bottom) / 2.0, box.Width() * 0.6)};
-  AddStop(ink.get(), 0.0, Rgb{0.055, 0.095, 0.190});
-  AddStop(ink.get(), 1.0, kPanelInk);
+  // The status text's own background colour, so that its box does not show before the page.
   cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
-  cairo_set_source(cr, ink.get());
+  SetColour(cr, kPanelInk);
   cairo_fill(cr);
 
   for (double x : {box.left - 7.5, box.right + 7.5}) {
