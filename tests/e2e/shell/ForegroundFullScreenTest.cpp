@@ -131,6 +131,32 @@ TEST_F(ForegroundFullScreenTest, SmallFocusedChildCountsByItsTopLevelWindow) {
   }
 }
 
+// The comparison is with the primary monitor; a window that fills another
+// monitor is no full-screen window.
+TEST_F(ForegroundFullScreenTest, OnlyThePrimaryMonitorCounts) {
+  const ScreenRect screen = Screen();
+  const ScreenRect primary{0, 0, screen.width / 2, screen.height};
+  const ScreenRect secondary{screen.width / 2, 0, screen.width - screen.width / 2, screen.height};
+  const TestMonitors monitors(Connection(), {primary, secondary});
+  struct Case {
+    const char* description;
+    ScreenRect geometry;
+    bool fullScreen;
+  };
+  const Case cases[] = {
+      {"window filling the primary monitor", primary, true},
+      {"window filling the secondary monitor", secondary, false},
+      {"window filling both", screen, true},
+  };
+  for (const auto& [description, geometry, fullScreen] : cases) {
+    SCOPED_TRACE(description);
+    const TestWindow window(Connection(), {geometry, {}, false});
+    ASSERT_TRUE(WaitForeground(window.Id(), [&](const ScreenRect& g) { return g == geometry; }));
+
+    EXPECT_EQ(IsForegroundFullScreen(), fullScreen);
+  }
+}
+
 // openbox may leave _NET_ACTIVE_WINDOW naming a window that is gone; asking
 // about it fails, which must read as "not full-screen".
 TEST_F(ForegroundFullScreenTest, NoForegroundWindowIsNotFullScreen) {

@@ -3,9 +3,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -90,6 +92,32 @@ TestDisplay::TestDisplay(const std::string& name) : display_(XOpenDisplay(name.c
 
 TestDisplay::~TestDisplay() {
   XCloseDisplay(display_);
+}
+
+TestMonitors::TestMonitors(Display* display,
+                           const std::vector<wgqb::testsupport::ScreenRect>& monitors)
+    : display_(display) {
+  for (const auto& monitor : monitors) {
+    XRRMonitorInfo info{};
+    info.name = AtomNamed(display_, "WGQB-TEST-" + std::to_string(names_.size()));
+    info.primary = names_.empty();
+    info.x = monitor.x;
+    info.y = monitor.y;
+    info.width = monitor.width;
+    info.height = monitor.height;
+    info.mwidth = monitor.width / 4;
+    info.mheight = monitor.height / 4;
+    XRRSetMonitor(display_, DefaultRootWindow(display_), &info);
+    names_.push_back(info.name);
+  }
+  XSync(display_, False);
+}
+
+TestMonitors::~TestMonitors() {
+  for (const auto name : names_) {
+    XRRDeleteMonitor(display_, DefaultRootWindow(display_), name);
+  }
+  XSync(display_, False);
 }
 
 void ForgetActiveWindow(Display* display) {

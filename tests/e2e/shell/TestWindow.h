@@ -49,6 +49,20 @@ class TestDisplay {
   Display* display_;
 };
 
+// Splits the screen into monitors (the first one primary) while it lives, as
+// RandR monitors without outputs, the way "xrandr --setmonitor" does.
+class TestMonitors {
+ public:
+  TestMonitors(Display* display, const std::vector<wgqb::testsupport::ScreenRect>& monitors);
+  ~TestMonitors();
+  TestMonitors(const TestMonitors&) = delete;
+  TestMonitors& operator=(const TestMonitors&) = delete;
+
+ private:
+  Display* display_;
+  std::vector<unsigned long> names_;
+};
+
 // Deletes the window manager's _NET_ACTIVE_WINDOW, as a desktop without an
 // EWMH window manager would have none.
 void ForgetActiveWindow(Display* display);
