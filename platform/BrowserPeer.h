@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Types.h"
 
 // What the portable browser control asks of a web engine, and what the engine
 // reports back. A backend's native-child factory also implements
@@ -112,6 +113,11 @@ class IBrowserPeer : public INativeChildPeer {
   virtual bool Busy() const = 0;
   virtual std::string LocationURL() const = 0;
   virtual void ApplySettings(const TBrowserSettings& settings) = 0;
+  // The handle that key messages of the page are addressed to.
+  virtual void SetTargetHandle(THandle handle) = 0;
+  // Hands the key message being processed to the page before the
+  // application's own key handling; true when the page took it.
+  virtual bool TranslateAccelerator(const TMsg& msg) = 0;
 };
 
 // Kept virtual so one backend object can be the factory of several kinds.

@@ -188,6 +188,23 @@ void TGtkBrowserView::ApplySettings(const TBrowserSettings& settings) {
   AddPageContent(content_.get(), settings_);
 }
 
+void TGtkBrowserView::SetTargetHandle(THandle handle) {
+  g_object_set_data(G_OBJECT(view_.get()), kTargetHandleKey, reinterpret_cast<gpointer>(handle));
+}
+
+bool TGtkBrowserView::TranslateAccelerator(const TMsg&) {
+  // The message was made from the key event being processed now; the view
+  // takes that event itself.
+  GdkEvent* event = gtk_get_current_event();
+  if (event == nullptr) {
+    return false;
+  }
+  bool isKey = event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;
+  bool taken = isKey && gtk_widget_event(GTK_WIDGET(view_.get()), event);
+  gdk_event_free(event);
+  return taken;
+}
+
 void TGtkBrowserView::RunOrDefer(std::function<void()> action) {
   if (deciding_) {
     deferred_.push_back(std::move(action));

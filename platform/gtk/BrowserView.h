@@ -9,6 +9,10 @@
 #include "platform/BrowserPeer.h"
 #include "platform/gtk/BrowserObject.h"
 
+// The widget data key under which a view keeps the handle that its page's
+// key messages are addressed to.
+inline constexpr char kTargetHandleKey[] = "wgqb-handle";
+
 // One WebKitGTK view in the shared session, reporting its page's navigations,
 // errors, title, new-window requests and script dialogs to its client.
 class TGtkBrowserView : public IBrowserPeer {
@@ -27,6 +31,8 @@ class TGtkBrowserView : public IBrowserPeer {
   bool Busy() const override;
   std::string LocationURL() const override;
   void ApplySettings(const TBrowserSettings& settings) override;
+  void SetTargetHandle(THandle handle) override;
+  bool TranslateAccelerator(const TMsg& msg) override;
 
  private:
   void ConnectSignals();

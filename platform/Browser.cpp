@@ -1,0 +1,159 @@
+#include "platform/Browser.h"
+
+#include <stdexcept>
+
+#include "platform/Form.h"
+
+std::int32_t TBrowserAutomation::TranslateAccelerator(const TMsg& msg) {
+  return browser_.Peer().TranslateAccelerator(msg) ? HResult::Ok : HResult::False;
+}
+
+TEmbeddedWB::TEmbeddedWB()
+    : handle_(::Application().RegisterTarget(*this)),
+      pageHandle_(::Application().RegisterTarget(pageWindow_)),
+      automation_(*this),
+      peer_(Factory().CreateBrowserPeer(*this, settings_)) {
+  ::Application().SetParentHandle(pageHandle_, handle_);
+  peer_->SetTargetHandle(pageHandle_);
+}
+
+TEmbeddedWB::~TEmbeddedWB() {
+  Unplace();
+  peer_.reset();
+  ::Application().SetParentHandle(pageHandle_, 0);
+  ::Application().SetParentHandle(handle_, 0);
+  ::Application().UnregisterTarget(pageHandle_);
+  ::Application().UnregisterTarget(handle_);
+}
+
+IBrowserFactory& TEmbeddedWB::Factory() {
+  auto* factory = dynamic_cast<IBrowserFactory*>(&::Application().Backend().NativeChildFactory());
+  if (factory == nullptr) {
+    throw std::runtime_error("the backend has no web engine");
+  }
+  return *factory;
+}
+
+void TEmbeddedWB::SetDataFolder(const std::string& folder) {
+  Factory().SetDataFolder(folder);
+}
+
+void TEmbeddedWB::ClearCache() {
+  Factory().ClearWebsiteData();
+}
+
+void TEmbeddedWB::Navigate(const std::string& URL) {
+  peer_->Navigate(URL);
+}
+
+void TEmbeddedWB::Refresh() {
+  peer_->Refresh();
+}
+
+void TEmbeddedWB::Stop() {
+  peer_->Stop();
+}
+
+bool TEmbeddedWB::Busy() const {
+  return peer_->Busy();
+}
+
+std::string TEmbeddedWB::LocationURL() const {
+  return peer_->LocationURL();
+}
+
+void TEmbeddedWB::SetSettings(const TBrowserSettings& settings) {
+  settings_ = settings;
+  peer_->ApplySettings(settings_);
+}
+
+void TEmbeddedWB::SetSilent(bool silent) {
+  settings_.Silent = silent;
+  peer_->ApplySettings(settings_);
+}
+
+void TEmbeddedWB::WndProc(TMessage& message) {
+  TWinControl::WndProc(message);
+}
+
+void TEmbeddedWB::PlacementChanged() {
+  TWinControl::PlacementChanged();
+  TForm* form = ParentForm();
+  IWindowPeer* target = form != nullptr ? form->Peer() : nullptr;
+  if (target != placedOn_) {
+    Unplace();
+  }
+  if (target == nullptr) {
+    return;
+  }
+  ::Application().SetParentHandle(handle_, form->Handle());
+  TPoint origin = OriginInForm();
+  target->PlaceNativeChild(*peer_, TRect::FromSize(origin.X, origin.Y, Width(), Height()),
+                           VisibleOnForm());
+  placedOn_ = target;
+  placedForm_ = form->Handle();
+}
+
+// The form's own visibility shows and hides its native children with it.
+bool TEmbeddedWB::VisibleOnForm() const {
+  for (const TControl* c = this; c != nullptr && dynamic_cast<const TForm*>(c) == nullptr;
+       c = c->Parent()) {
+    if (!c->Visible()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TEmbeddedWB::Unplace() {
+  if (placedOn_ == nullptr) {
+    return;
+  }
+  // A form destroys its window before the controls it owns; the window has
+  // let go of its children then.
+  if (::Application().FindTarget(placedForm_) != nullptr) {
+    placedOn_->RemoveNativeChild(*peer_);
+  }
+  placedOn_ = nullptr;
+  placedForm_ = 0;
+  ::Application().SetParentHandle(handle_, 0);
+}
+
+void TEmbeddedWB::PeerBeforeNavigate(const std::string& url, bool& cancel) {
+  if (OnBeforeNavigate2) {
+    OnBeforeNavigate2(this, url, cancel);
+  }
+}
+
+void TEmbeddedWB::PeerNavigateComplete(const std::string& url) {
+  if (OnNavigateComplete2) {
+    OnNavigateComplete2(this, url);
+  }
+}
+
+void TEmbeddedWB::PeerNavigateError(const std::string& url, std::int32_t statusCode) {
+  bool cancel = false;
+  if (OnNavigateError) {
+    OnNavigateError(this, url, statusCode, cancel);
+  }
+}
+
+void TEmbeddedWB::PeerTitleChange(const std::string& text) {
+  if (OnTitleChange) {
+    OnTitleChange(this, text);
+  }
+}
+
+void TEmbeddedWB::PeerNewWindow(const std::string& urlContext, const std::string& url,
+                                bool& cancel) {
+  if (OnNewWindow3) {
+    OnNewWindow3(this, cancel, urlContext, url);
+  }
+}
+
+std::int32_t TEmbeddedWB::PeerShowMessage(const TPageMessage& message, int& result) {
+  if (!OnShowMessage) {
+    return HResult::False;
+  }
+  return OnShowMessage(this, handle_, message.Text, message.Caption, message.Type, result);
+}

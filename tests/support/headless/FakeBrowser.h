@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/BrowserPeer.h"
+
+// A web engine in memory for the headless backend. A view records what the
+// control asks of it; tests play the page's part with the Page* calls, which
+// report to the control as the real engine does.
+class FakeBrowserPeer : public IBrowserPeer {
+ public:
+  FakeBrowserPeer(class FakeBrowserFactory& factory, IBrowserPeerClient& client,
+                  const TBrowserSettings& settings);
+  ~FakeBrowserPeer() override;
+
+  void* NativeWidget() const override { return const_cast<FakeBrowserPeer*>(this); }
+  void Navigate(const std::string& url) override { Navigations.push_back(url); }
+  void Refresh() override { ++Refreshes; }
+  void Stop() override {
+    ++Stops;
+    IsBusy = false;
+  }
+  bool Busy() const override { return IsBusy; }
+  std::string LocationURL() const override { return Location; }
+  void ApplySettings(const TBrowserSettings& settings) override { Settings = settings; }
+  void SetTargetHandle(THandle handle) override { TargetHandle = handle; }
+  bool TranslateAccelerator(const TMsg& msg) override {
+    Accelerators.push_back(msg);
+    return TakesAccelerators;
+  }
+
+  // The page navigates (itself, a frame, or a link): BeforeNavigate2 first;
+  // not cancelled, the navigation completes. Returns whether it was cancelled.
+  bool PageNavigates(const std::string& url);
+  void PageFails(const std::string& url, std::int32_t status);
+  void PageTitle(const std::string& text);
+  // Returns whether the control cancelled the new window.
+  bool PageOpensWindow(const std::string& url);
+  // Returns the control's HResult; result receives its answer.
+  std::int32_t PageShowsMessage(const std::string& text, unsigned type, int& result);
+
+  std::vector<std::string> Navigations;
+  int Refreshes = 0;
+  int Stops = 0;
+  bool IsBusy = false;
+  std::string Location;
+  TBrowserSettings Settings;
+  THandle TargetHandle = 0;
+  std::vector<TMsg> Accelerators;
+  bool TakesAccelerators = true;
+
+ private:
+  FakeBrowserFactory& factory_;
+  IBrowserPeerClient& client_;
+};
+
+class FakeBrowserFactory : public virtual IBrowserFactory {
+ public:
+  void SetDataFolder(const std::string& folder) override { DataFolder = folder; }
+  std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
+                                                  const TBrowserSettings& settings) override;
+  void ClearWebsiteData() override { ++Clears; }
+
+  // The live views, oldest first.
+  const std::vector<FakeBrowserPeer*>& Views() const { return views_; }
+  FakeBrowserPeer* LastView() const { return views_.empty() ? nullptr : views_.back(); }
+
+  std::string DataFolder;
+  std::atomic<int> Clears = 0;
+  // Windows opened because a page asked and nothing cancelled it.
+  std::vector<std::string> OpenedWindows;
+
+ private:
+  friend class FakeBrowserPeer;
+  std::vector<FakeBrowserPeer*> views_;
+};
