@@ -1,0 +1,24 @@
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/StartUp.h"
+#include "core/CommandLine.h"
+#include "core/uPublicConfig.h"
+#include "platform/Application.h"
+#include "platform/gtk/GtkBackend.h"
+
+int main(int argc, char** argv) {
+  SetCommandLine(std::vector<std::string>(argv, argv + argc));
+  // The settings come first, in every mode: this also creates the data folder.
+  LoadLanderConfig();
+  try {
+    Application().InstallBackend(std::make_unique<TGtkBackend>());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "wgqb: %s\n", error.what());
+    return 1;
+  }
+  return RunProgram();
+}
