@@ -54,11 +54,12 @@ void OpenUrlInBrowser(THandle owner, const std::string& url);
 
 // Makes the session start the launcher installed in the data folder with
 // "/autorun", under name (empty: the application title). An entry of that
-// name that is already there stays as it is, whatever it runs.
+// name that is already there stays as it is, whatever it runs; one that the
+// desktop has turned off counts as none and is replaced.
 void AddAutoRun(const std::string& name);
 
 // Whether the session starts an entry named after the application title,
-// whatever it runs.
+// whatever it runs; false for one that the desktop has turned off.
 bool IsAutoRunSet();
 
 // Removes the session start entry of that name, if there is one.
