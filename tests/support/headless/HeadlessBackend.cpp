@@ -59,11 +59,13 @@ void HeadlessBackend::Pump() {
 bool HeadlessBackend::PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
     {
+      // Short waits: `done` may turn true on another thread without a wake.
       std::unique_lock lock(wakeMutex_);
-      if (!wakeChanged_.wait_until(lock, deadline, [this] { return wakePending_; })) {
-        return done();
-      }
+      wakeChanged_.wait_for(lock, std::chrono::milliseconds(5), [this] { return wakePending_; });
     }
     Pump();
   }
