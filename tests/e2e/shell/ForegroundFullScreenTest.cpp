@@ -60,7 +60,7 @@ TEST_F(ForegroundFullScreenTest, OnlyAClientAreaCoveringTheScreenCounts) {
   const ScreenRect inset{1, 1, screen.width - 2, screen.height - 2};
   struct Case {
     const char* description;
-    TestWindowSpec spec;
+    TestWindowRequest request;
     std::function<bool(const ScreenRect&)> settled;
     bool fullScreen;
   };
@@ -88,9 +88,9 @@ TEST_F(ForegroundFullScreenTest, OnlyAClientAreaCoveringTheScreenCounts) {
        [](const ScreenRect& g) { return g.width == 400; },
        false},
   };
-  for (const auto& [description, spec, settled, fullScreen] : cases) {
+  for (const auto& [description, request, settled, fullScreen] : cases) {
     SCOPED_TRACE(description);
-    const TestWindow window(Connection(), spec);
+    const TestWindow window(Connection(), request);
     ASSERT_TRUE(WaitForeground(window.Id(), settled));
 
     EXPECT_EQ(IsForegroundFullScreen(), fullScreen);
@@ -103,7 +103,7 @@ TEST_F(ForegroundFullScreenTest, SmallFocusedChildCountsByItsTopLevelWindow) {
   const ScreenRect screen = Screen();
   struct Case {
     const char* description;
-    TestWindowSpec parent;
+    TestWindowRequest parent;
     std::function<bool(const ScreenRect&)> settled;
     bool fullScreen;
   };
@@ -117,9 +117,9 @@ TEST_F(ForegroundFullScreenTest, SmallFocusedChildCountsByItsTopLevelWindow) {
        [](const ScreenRect& g) { return g.width == 400; },
        false},
   };
-  for (const auto& [description, parentSpec, settled, fullScreen] : cases) {
+  for (const auto& [description, parentRequest, settled, fullScreen] : cases) {
     SCOPED_TRACE(description);
-    const TestWindow parent(Connection(), parentSpec);
+    const TestWindow parent(Connection(), parentRequest);
     ASSERT_TRUE(WaitForeground(parent.Id(), settled));
     const TestWindow child(Connection(), parent, {10, 10, 40, 40});
     child.Focus();

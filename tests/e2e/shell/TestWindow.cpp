@@ -47,17 +47,18 @@ void KeepGeometry(Display* display, Window window, const wgqb::testsupport::Scre
 
 }  // namespace
 
-TestWindow::TestWindow(Display* display, const TestWindowSpec& spec)
+TestWindow::TestWindow(Display* display, const TestWindowRequest& request)
     : display_(display),
-      window_(XCreateSimpleWindow(display, DefaultRootWindow(display), spec.Geometry.x,
-                                  spec.Geometry.y, spec.Geometry.width, spec.Geometry.height, 0, 0,
+      window_(XCreateSimpleWindow(display, DefaultRootWindow(display), request.Geometry.x,
+                                  request.Geometry.y, request.Geometry.width,
+                                  request.Geometry.height, 0, 0,
                                   WhitePixel(display, DefaultScreen(display)))) {
   XStoreName(display_, window_, "foreground test window");
-  KeepGeometry(display_, window_, spec.Geometry);
-  if (!spec.States.empty()) {
-    SetAtoms(display_, window_, "_NET_WM_STATE", spec.States);
+  KeepGeometry(display_, window_, request.Geometry);
+  if (!request.States.empty()) {
+    SetAtoms(display_, window_, "_NET_WM_STATE", request.States);
   }
-  if (!spec.Decorated) {
+  if (!request.Decorated) {
     RemoveDecorations(display_, window_);
   }
   XMapWindow(display_, window_);

@@ -10,7 +10,7 @@ using Display = struct _XDisplay;
 
 // Real windows for the foreground tests, made with plain Xlib on a connection
 // of the test's own, so the window manager treats them like any program's.
-struct TestWindowSpec {
+struct TestWindowRequest {
   wgqb::testsupport::ScreenRect Geometry;
   // _NET_WM_STATE atoms asked for before the window maps, such as
   // "_NET_WM_STATE_FULLSCREEN".
@@ -20,7 +20,7 @@ struct TestWindowSpec {
 
 class TestWindow {
  public:
-  TestWindow(Display* display, const TestWindowSpec& spec);
+  TestWindow(Display* display, const TestWindowRequest& request);
   // A child window inside parent, at a position relative to it.
   TestWindow(Display* display, const TestWindow& parent, wgqb::testsupport::ScreenRect geometry);
   ~TestWindow();
