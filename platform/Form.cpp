@@ -82,6 +82,8 @@ void TForm::CreatePeer() {
   peer_->SetBounds(BoundsRect());
   peer_->SetStayOnTop(formStyle_ == TFormStyle::StayOnTop);
   peer_->SetColorKey(transparentColor_, transparentColorValue_);
+  // Native children made by the constructor can be placed now.
+  PlacementChanged();
 }
 
 void TForm::PushStyles() {

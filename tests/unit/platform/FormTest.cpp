@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/Fpu.h"
 #include "platform/Picture.h"
 #include "tests/support/headless/HeadlessApp.h"
 
@@ -309,6 +310,46 @@ TEST_F(FormTest, ClientAlignmentFillsTheWorkArea) {
   auto& form = Application().NewForm<TForm>();
   form.SetAlign(TAlign::Client);
   EXPECT_EQ(form.BoundsRect(), (TRect{0, 0, 1366, 728}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records whether its form had a native window each time its place changed,
+// as a control with a native child needs it.
+class PlacementProbe : public TControl {
+ public:
+  std::vector<bool> peerSeen;
+
+ protected:
+  void PlacementChanged() override {
+    TForm* form = ParentForm();
+    peerSeen.push_back(form != nullptr && form->Peer() != nullptr);
+  }
+};
+
+class FormWithChild : public TForm {
+ public:
+  FormWithChild() : probe(Own<PlacementProbe>()) { probe.SetParent(this); }
+  PlacementProbe& probe;
+};
+
+TEST_F(FormTest, ChildrenMadeInTheConstructorArePlacedOnceTheWindowExists) {
+  auto& form = Application().NewForm<FormWithChild>();
+  ASSERT_FALSE(form.probe.peerSeen.empty());
+  EXPECT_FALSE(form.probe.peerSeen.front());
+  EXPECT_TRUE(form.probe.peerSeen.back());
+}
+
+TEST(FpuTest, ControlWordTakesTheValueSet) {
+  std::uint16_t before = FpuControlWord();
+  SetFpuControlWord(0x133F);
+#if defined(__i386__) || defined(__x86_64__)
+  // Bit 6 is reserved and always reads as 1.
+  EXPECT_EQ(FpuControlWord() & ~0x40, 0x133F);
+#endif
+  SetFpuControlWord(before);
 }
 
 }  // namespace
