@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/TrayIcon.h"
+#include "platform/gtk/BrowserObject.h"
+
+// An icon in an X11 system tray (XEmbed), through GtkStatusIcon.
+class TGtkStatusIconPeer : public ITrayIconPeer {
+ public:
+  TGtkStatusIconPeer(const TNotifyIconData& data, std::function<void(TMouseButton)> onPress);
+  ~TGtkStatusIconPeer() override;
+  TGtkStatusIconPeer(const TGtkStatusIconPeer&) = delete;
+  TGtkStatusIconPeer& operator=(const TGtkStatusIconPeer&) = delete;
+
+  void SetTip(const std::string& tip) override;
+  void SetIcon(cairo_surface_t* icon) override;
+
+  bool IsEmbedded() const;
+  // The icon's place on the screen while it is embedded.
+  bool ScreenArea(GdkRectangle& area) const;
+
+ private:
+  BrowserObjectRef<GObject> icon_;
+  std::function<void(TMouseButton)> onPress_;
+};
