@@ -16,8 +16,10 @@ struct TApplication::SyncCall {
 };
 
 TApplication& Application() {
-  static TApplication application;
-  return application;
+  // Never destroyed: a worker thread that still runs when the process ends
+  // may post to it while static objects are being torn down.
+  static TApplication* const application = std::make_unique<TApplication>().release();
+  return *application;
 }
 
 TApplication::TApplication() : icon_(std::make_unique<TPicture>()) {}
