@@ -10,7 +10,8 @@
 // its request log in a file of the given folder. Stopped (SIGTERM) when destroyed at the latest.
 class DemoSiteProcess {
  public:
-  // extraArguments are passed on, e.g. {"--offer-update", "1.0.0.5"}.
+  // extraArguments are passed on, e.g. {"--offer-update", "1.0.0.5"}; {"--port", "N"} takes
+  // port N instead of a free one (for a site that comes up after the launcher has tried it).
   DemoSiteProcess(const std::filesystem::path& folder,
                   std::vector<std::string> extraArguments = {});
   ~DemoSiteProcess();
