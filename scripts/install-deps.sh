@@ -14,6 +14,7 @@ fonts-wqy-microhei fonts-dejavu-core
 xvfb xauth openbox trayer xcompmgr xdotool x11-utils imagemagick
 desktop-file-utils dbus dbus-x11 at-spi2-core curl procps
 libxcb1-dev libxcb-randr0-dev
+libxext-dev
 "
 
 missing=""

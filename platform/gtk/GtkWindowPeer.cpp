@@ -22,7 +22,6 @@ TGtkWindowPeer::TGtkWindowPeer(IWindowPeerClient& client)
 }
 
 TGtkWindowPeer::~TGtkWindowPeer() {
-  g_signal_handler_disconnect(gtk_widget_get_screen(window_.get()), compositedHandler_);
   g_signal_handlers_disconnect_by_data(layout_, this);
   g_signal_handlers_disconnect_by_data(window_.get(), this);
   for (auto& [child, place] : children_) {
@@ -49,8 +48,6 @@ void TGtkWindowPeer::ConnectSignals() {
                              self->ApplyShape();
                            }),
                            this);
-  compositedHandler_ = g_signal_connect(gtk_widget_get_screen(window), "composited-changed",
-                                        G_CALLBACK(OnCompositedChanged), this);
 }
 
 void TGtkWindowPeer::SetBounds(const TRect& bounds) {
@@ -340,8 +337,4 @@ gboolean TGtkWindowPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 void TGtkWindowPeer::OnActiveChanged(GObject* object, GParamSpec*, gpointer self) {
   static_cast<TGtkWindowPeer*>(self)->client_.PeerActivated(
       gtk_window_is_active(GTK_WINDOW(object)));
-}
-
-void TGtkWindowPeer::OnCompositedChanged(GdkScreen*, gpointer self) {
-  static_cast<TGtkWindowPeer*>(self)->ApplyShape();
 }

@@ -73,7 +73,6 @@ class TGtkWindowPeer : public IWindowPeer {
   static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
   static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void OnActiveChanged(GObject* object, GParamSpec* spec, gpointer self);
-  static void OnCompositedChanged(GdkScreen* screen, gpointer self);
   void ReadGeometry();
 
   // Input.
@@ -106,9 +105,7 @@ class TGtkWindowPeer : public IWindowPeer {
   TSurfacePtr backing_;
   CairoRegionPtr invalid_;
   CairoRegionPtr shape_;  // as last given to the X window
-  bool shapeCutsPicture_ = true;
   std::map<INativeChildPeer*, ChildPlace> children_;
 
   TKeyTranslator keys_;
-  gulong compositedHandler_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/gtk/GtkShape.h"
 #include "platform/gtk/GtkWindowPeer.h"
+#include "platform/gtk/GtkX11.h"
 
 // The form paints into a backing image of its client area; the screen gets
 // copies of it. Colour-keyed windows take their shape from that image, so it
@@ -109,16 +110,13 @@ void TGtkWindowPeer::ApplyShape() {
     return;
   }
   CairoRegionPtr region = VisibleRegion();
-  // Clicks pass through what is not in the region. Alpha shows on its own
-  // with a compositor; without one the region also cuts what is drawn.
-  const bool cutPicture = !layered_ || !gdk_screen_is_composited(gdk_window_get_screen(window));
-  const bool sameRegion =
+  const bool same =
       (!region && !shape_) || (region && shape_ && cairo_region_equal(region.get(), shape_.get()));
-  if (sameRegion && cutPicture == shapeCutsPicture_) {
+  if (same) {
     return;
   }
-  gdk_window_input_shape_combine_region(window, region.get(), 0, 0);
-  gdk_window_shape_combine_region(window, cutPicture ? region.get() : nullptr, 0, 0);
+  // The bounding shape cuts both what shows and what takes the pointer; the
+  // window manager gives its frame the same shape.
+  X11SetBoundingShape(window, region.get());
   shape_ = std::move(region);
-  shapeCutsPicture_ = cutPicture;
 }
