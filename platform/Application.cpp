@@ -179,7 +179,16 @@ bool TApplication::RunHooks(TMsg& msg) {
 }
 
 bool TApplication::RunMessageHooks(TMsg& msg) {
+  if (msg.Message == Msg::KeyDown || msg.Message == Msg::SysKeyDown) {
+    keysDown_.insert(msg.WParam);
+  } else if (msg.Message == Msg::KeyUp || msg.Message == Msg::SysKeyUp) {
+    keysDown_.erase(msg.WParam);
+  }
   return RunHooks(msg);
+}
+
+std::int16_t TApplication::GetKeyState(std::uintptr_t vk) const {
+  return keysDown_.contains(vk) ? static_cast<std::int16_t>(0x8000) : 0;
 }
 
 void TApplication::DispatchQueued(TMsg msg) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -110,6 +111,10 @@ class TApplication {
   // Runs the hooks for a message that comes from the input devices (key
   // messages of a backend). Returns Handled.
   bool RunMessageHooks(TMsg& msg);
+  // The state of a key as of the key messages taken so far: the high bit
+  // (a negative value) while it is down. Keys count as up again when no form
+  // of the application is active.
+  std::int16_t GetKeyState(std::uintptr_t vk) const;
 
   // Message targets by handle. Handles are non-zero, stable and never reused
   // while the process runs, and they are multiples of 4, so that handle - 1
@@ -176,6 +181,7 @@ class TApplication {
   std::map<THandle, THandle> parents_;
   THandle nextHandle_ = 0x10000;
   std::vector<TApplicationEvents*> hooks_;
+  std::set<std::uintptr_t> keysDown_;
 };
 
 TApplication& Application();

@@ -65,6 +65,8 @@ void TApplication::FormActivated(TForm& form, bool active) {
     activeForm_ = &form;
   } else if (activeForm_ == &form) {
     activeForm_ = nullptr;
+    // Releases that happen elsewhere are never reported.
+    keysDown_.clear();
   }
 }
 
@@ -109,6 +111,7 @@ void TApplication::Finalize() {
   targets_.clear();
   parents_.clear();
   OnMessage = nullptr;
+  keysDown_.clear();
   title_.clear();
   mainFormOnTaskBar_ = false;
   terminated_ = false;

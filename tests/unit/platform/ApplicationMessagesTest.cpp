@@ -233,3 +233,29 @@ TEST_F(ApplicationMessagesTest, TaskbarIsTheScreenBandOutsideTheWorkArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApplicationMessagesTest, KeyStateFollowsTheKeyMessagesAndClearsWhenTheAppLosesFocus) {
+  auto& form = Application().NewForm<RecordingForm>();
+  form.Show();
+  HeadlessWindow& window = HeadlessApp::WindowOf(form);
+  std::vector<bool> ctrlDuringHook;
+  Application().OnMessage = [&](TMsg& msg, bool&) {
+    if (msg.Message == Msg::KeyDown && msg.WParam == 'C') {
+      ctrlDuringHook.push_back(Application().GetKeyState(Vk::Control) < 0);
+    }
+  };
+  window.SimulateKey(Msg::KeyDown, 'C');
+  window.SimulateKey(Msg::KeyDown, Vk::Control);
+  window.SimulateKey(Msg::KeyDown, 'C');
+  window.SimulateKey(Msg::KeyUp, Vk::Control);
+  window.SimulateKey(Msg::KeyDown, 'C');
+  window.SimulateKey(Msg::KeyDown, Vk::Control);
+  app.Backend().Activate(nullptr);
+
+  EXPECT_EQ(ctrlDuringHook, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(Application().GetKeyState(Vk::Control), 0);
+}
+
+}  // namespace
