@@ -183,10 +183,12 @@ std::pair<long, long> TreeMemory(pid_t root) {
   long pss = 0;
   for (pid_t pid : ProcessTree(root)) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    long value = 0;
-    std::string unit;
-    while (rollup >> key >> value >> unit) {
+    std::string line;
+    while (std::getline(rollup, line)) {
+      std::istringstream fields(line);
+      std::string key;
+      long value = 0;
+      fields >> key >> value;
       if (key == "Rss:") {
         rss += value;
       } else if (key == "Pss:") {
