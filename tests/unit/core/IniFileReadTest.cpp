@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <filesystem>
 #include <string>
@@ -34,6 +36,10 @@ struct ReadCase {
   std::string key;
   std::string expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IniReadStringTest : public IniFileTest, public testing::WithParamInterface<ReadCase> {};
 
@@ -132,6 +138,10 @@ struct IntegerCase {
   int defaultValue;
   int expected;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IniReadIntegerTest : public IniFileTest, public testing::WithParamInterface<IntegerCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <ostream>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +33,10 @@ struct WriteCase {
   std::string value;
   std::string after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IniWriteCaseTest : public IniWriteTest, public testing::WithParamInterface<WriteCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 
 namespace {
@@ -11,6 +13,10 @@ struct IntegerCase {
   std::optional<int> decimal;
   std::optional<int> integer;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+  *out << "\"" << c.text << "\"";
+}
 
 class IntegerTextTest : public testing::TestWithParam<IntegerCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct TruncateCase {
@@ -10,6 +12,10 @@ struct TruncateCase {
   std::size_t maxUnits;
   std::string expected;
 };
+
+void PrintTo(const TruncateCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TruncateToUtf16UnitsTest : public testing::TestWithParam<TruncateCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "core/uPublicConfig.h"
@@ -10,6 +12,10 @@ struct RangeCase {
   std::string list;
   bool expected;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out) {
+  *out << "\"" << c.list << "\"";
+}
 
 class UpgradeRangeTest : public testing::TestWithParam<RangeCase> {};
 
@@ -33,6 +39,10 @@ struct VersionCase {
   std::string text;
   int expected;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* out) {
+  *out << "\"" << c.text << "\"";
+}
 
 class VersionNumberTest : public testing::TestWithParam<VersionCase> {};
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The built launcher started as a process of its own, as a user starts it:
+// a copy of the program in a folder of the test's choosing.
+class LauncherProcess {
+ public:
+  LauncherProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& logPath);
+  ~LauncherProcess();
+  LauncherProcess(const LauncherProcess&) = delete;
+  LauncherProcess& operator=(const LauncherProcess&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit code once the process has ended within timeout; nullopt while it
+  // still runs or when a signal ended it.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// The visible windows whose _NET_WM_PID is pid.
+std::vector<std::string> VisibleWindowsOf(pid_t pid);

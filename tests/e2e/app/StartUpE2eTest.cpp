@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/app/LauncherProcess.h"
+#include "tests/support/DisplayStack.h"
+#include "tests/support/DisplayStackInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using wgqb::testsupport::DisplayStackTest;
+using wgqb::testsupport::WaitUntil;
+
+class StartUpE2eTest : public DisplayStackTest {
+ protected:
+  // A copy of the built launcher in a folder without its artwork.
+  fs::path CopyOfLauncherWithoutArtwork() const {
+    const fs::path folder = Stack().Root() / "program";
+    fs::create_directories(folder);
+    const fs::path copy = folder / "wgqb";
+    fs::copy_file(WGQB_PROGRAM, copy, fs::copy_options::overwrite_existing);
+    return copy;
+  }
+  fs::path DataFolder() const {
+    return fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
+  }
+};
+
+TEST_F(StartUpE2eTest, MissingArtworkShowsOneErrorDialogAndExitsWithZero) {
+  const fs::path program = CopyOfLauncherWithoutArtwork();
+  ASSERT_FALSE(fs::exists(program.parent_path() / "Skin"));
+  LauncherProcess launcher(program, {}, Stack().Root() / "wgqb.log");
+
+  ASSERT_TRUE(WaitUntil([&] { return Stack().Screen().FindWindow("错误").has_value(); }, 20s))
+      << "no dialog captioned 错误";
+  const auto dialog = *Stack().Screen().FindWindow("错误");
+  EXPECT_TRUE(Stack().Screen().IsMapped(dialog));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(VisibleWindowsOf(launcher.Pid()).size(), 1u) << "a window besides the dialog";
+  EXPECT_TRUE(launcher.Running()) << "the dialog is modal: the program waits for the user";
+  EXPECT_TRUE(fs::is_directory(DataFolder()));
+
+  // The user brings the dialog to the front and presses Enter on its OK button.
+  wgqb::testsupport::input::Xdotool({"windowactivate", "--sync", std::to_string(dialog)});
+  wgqb::testsupport::input::PressKey("Return");
+
+  EXPECT_EQ(launcher.WaitForExit(10s), 0);
+  EXPECT_FALSE(Stack().Screen().FindWindow("错误") &&
+               Stack().Screen().IsMapped(*Stack().Screen().FindWindow("错误")));
+  EXPECT_TRUE(fs::is_directory(DataFolder()));
+}
+
+}  // namespace

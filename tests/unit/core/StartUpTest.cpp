@@ -1,0 +1,123 @@
+#include "app/StartUp.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CommandLine.h"
+#include "core/uPublicConfig.h"
+#include "core/uPublicUnit.h"
+#include "platform/Application.h"
+#include "platform/Messages.h"
+#include "tests/support/headless/HeadlessApp.h"
+#include "tests/unit/core/TestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ModeCase {
+  std::vector<std::string> arguments;
+  bool uninstall;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  for (const std::string& argument : c.arguments) {
+    *out << "\"" << argument << "\" ";
+  }
+}
+
+class IsUninstallModeTest : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(IsUninstallModeTest, LooksOnlyAtArgumentOne) {
+  std::vector<std::string> commandLine = {"/opt/wgqb/wgqb"};
+  commandLine.insert(commandLine.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  SetCommandLine(commandLine);
+  EXPECT_EQ(IsUninstallMode(), GetParam().uninstall);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, IsUninstallModeTest,
+                         testing::Values(ModeCase{{}, false}, ModeCase{{"/uninst"}, true},
+                                         ModeCase{{"/UNINST"}, true}, ModeCase{{"/UnInSt"}, true},
+                                         ModeCase{{"/uninst", "x"}, true},
+                                         ModeCase{{"x", "/uninst"}, false},
+                                         ModeCase{{"/uninstx"}, false},
+                                         ModeCase{{"/uninst "}, false}, ModeCase{{"uninst"}, false},
+                                         ModeCase{{"-uninst"}, false},
+                                         ModeCase{{"/autorun"}, false}, ModeCase{{""}, false}));
+
+// The test program sits in a folder of its own, so the artwork beside it is
+// the test's to create and remove.
+class StartUpTest : public testing::Test {
+ protected:
+  static fs::path Artwork() { return SkinImagePath(); }
+  static void SetArtwork(bool present) {
+    fs::remove_all(fs::path(Artwork()).parent_path());
+    if (present) {
+      WriteFile(Artwork(), "png");
+    }
+  }
+  void TearDown() override { SetArtwork(false); }
+
+  TestHome home_;
+};
+
+// The whole start as the program entry runs it: settings first, then the
+// application object and the mode.
+TEST_F(StartUpTest, EveryModeEndsWithCodeZeroAndTheDataFolder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool artwork;
+    bool expectMessageBox;
+  };
+  const Case cases[] = {
+      {"launcher, artwork missing", {}, false, true},
+      {"launcher, artwork present", {}, true, false},
+      {"autorun switch, artwork missing", {"/autorun"}, false, true},
+      {"uninstall, artwork missing", {"/uninst"}, false, false},
+      {"uninstall in capitals, artwork missing", {"/UNINST"}, false, false},
+      {"uninstall switch as argument 2", {"/autorun", "/uninst"}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home_.DataHome());
+    SetArtwork(c.artwork);
+    HeadlessApp app;
+    std::vector<std::string> commandLine = {ExecutablePath()};
+    commandLine.insert(commandLine.end(), c.arguments.begin(), c.arguments.end());
+    SetCommandLine(commandLine);
+    LoadLanderConfig();
+
+    EXPECT_EQ(RunProgram(), 0);
+
+    EXPECT_TRUE(fs::is_directory(home_.DataFolder()));
+    EXPECT_TRUE(Application().Forms().empty());
+    EXPECT_TRUE(Application().MainFormOnTaskBar());
+    const auto& boxes = app.Backend().MessageBoxes();
+    ASSERT_EQ(boxes.size(), c.expectMessageBox ? 1u : 0u);
+    if (c.expectMessageBox) {
+      EXPECT_EQ(boxes[0].Text, "您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！");
+      EXPECT_EQ(boxes[0].Caption, "错误");
+      EXPECT_EQ(boxes[0].Flags, MsgBox::IconError | MsgBox::Ok);
+    }
+  }
+}
+
+TEST_F(StartUpTest, CheckResourcesLooksBesideTheExecutable) {
+  HeadlessApp app;
+  const fs::path before = fs::current_path();
+  fs::current_path(home_.Root());
+  WriteFile(home_.Root() / "Skin" / "loginback.png", "png");
+  EXPECT_FALSE(CheckResources());
+  SetArtwork(true);
+  EXPECT_TRUE(CheckResources());
+  fs::current_path(before);
+  EXPECT_EQ(app.Backend().MessageBoxes().size(), 1u);
+}
+
+}  // namespace
