@@ -22,6 +22,14 @@ TApplication& Application() {
   return *application;
 }
 
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    // Ends here; see the declaration.
+  }
+}
+
 TApplication::TApplication() : icon_(std::make_unique<TPicture>()) {}
 
 TApplication::~TApplication() = default;
@@ -153,7 +161,7 @@ void TApplication::ProcessMessages() {
     batch.swap(queue_);
   }
   for (TMsg& msg : batch) {
-    DispatchQueued(msg);
+    RunGuarded([&] { DispatchQueued(msg); });
     RunSyncCalls();
   }
   FreeReleasedForms();

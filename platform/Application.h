@@ -186,6 +186,11 @@ class TApplication {
 
 TApplication& Application();
 
+// Runs an event handler from the message loop or the window system. A
+// failure it raises ends there: nothing above the loop could handle it, and
+// the user is shown no error that the windows do not show themselves.
+void RunGuarded(const std::function<void()>& handler);
+
 // A message hook that lives as long as the object: its OnMessage runs for
 // every queued message, after the application's own OnMessage.
 class TApplicationEvents {

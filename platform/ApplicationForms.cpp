@@ -29,7 +29,7 @@ void TApplication::FreeForm(TForm& form) {
   if (activeForm_ == &form) {
     activeForm_ = nullptr;
   }
-  doomed->BeforeDestruction();
+  RunGuarded([&] { doomed->BeforeDestruction(); });
 }
 
 bool TApplication::OwnsForm(const TForm& form) const {

@@ -82,6 +82,8 @@ void TForm::CreatePeer() {
   peer_->SetBounds(BoundsRect());
   peer_->SetStayOnTop(formStyle_ == TFormStyle::StayOnTop);
   peer_->SetColorKey(transparentColor_, transparentColorValue_);
+  // Without an icon of its own a window shows the application's.
+  SetIcon(Application().Icon());
   // Native children made by the constructor can be placed now.
   PlacementChanged();
 }
@@ -518,10 +520,12 @@ void TForm::PaintBackground(TCanvas& canvas) {
 }
 
 void TForm::PeerPaint(TCanvas& canvas, const TRect&) {
-  if (layered_) {
-    return;
-  }
-  PaintTo(canvas);
+  RunGuarded([&] {
+    if (layered_) {
+      return;
+    }
+    PaintTo(canvas);
+  });
 }
 
 bool TForm::StartDragFromHitTest(TPoint client) {
@@ -552,35 +556,46 @@ TControl* TForm::RouteTarget(TPoint client, TPoint& local) {
 }
 
 void TForm::PeerMouseDown(TMouseButton button, TShiftState shift, TPoint client) {
-  if (button == TMouseButton::Left && captureControl_ == nullptr && StartDragFromHitTest(client)) {
-    return;
-  }
-  TPoint local;
-  RouteTarget(client, local)->InputMouseDown(button, shift, local);
+  RunGuarded([&] {
+    if (button == TMouseButton::Left && captureControl_ == nullptr &&
+        StartDragFromHitTest(client)) {
+      return;
+    }
+    TPoint local;
+    RouteTarget(client, local)->InputMouseDown(button, shift, local);
+  });
 }
 
 void TForm::PeerDoubleClick(TMouseButton button, TShiftState shift, TPoint client) {
-  TPoint local;
-  RouteTarget(client, local)->InputDoubleClick(button, shift, local);
+  RunGuarded([&] {
+    TPoint local;
+    RouteTarget(client, local)->InputDoubleClick(button, shift, local);
+  });
 }
 
 void TForm::PeerMouseUp(TMouseButton button, TShiftState shift, TPoint client) {
-  TPoint local;
-  RouteTarget(client, local)->InputMouseUp(button, shift, local);
+  RunGuarded([&] {
+    TPoint local;
+    RouteTarget(client, local)->InputMouseUp(button, shift, local);
+  });
 }
 
 void TForm::PeerMouseMove(TShiftState shift, TPoint client) {
-  // Hover follows the pointer, captured or not, disabled controls included.
-  SetHover(InnermostControlAt(client, true));
-  UpdateCursor(client);
-  TPoint local;
-  RouteTarget(client, local)->InputMouseMove(shift, local);
+  RunGuarded([&] {
+    // Hover follows the pointer, captured or not, disabled controls included.
+    SetHover(InnermostControlAt(client, true));
+    UpdateCursor(client);
+    TPoint local;
+    RouteTarget(client, local)->InputMouseMove(shift, local);
+  });
 }
 
 void TForm::PeerMouseLeave() {
-  if (captureControl_ == nullptr) {
-    SetHover(nullptr);
-  }
+  RunGuarded([&] {
+    if (captureControl_ == nullptr) {
+      SetHover(nullptr);
+    }
+  });
 }
 
 void TForm::SetHover(TControl* control) {
@@ -614,23 +629,29 @@ void TForm::UpdateCursor(TPoint client) {
 }
 
 bool TForm::PeerKey(THandle target, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
-  TMsg queued{target != 0 ? target : handle_, msg, wParam, lParam};
-  if (Application().RunMessageHooks(queued)) {
-    return true;
-  }
-  if (IMessageTarget* receiver = Application().FindTarget(queued.Handle)) {
-    TMessage message{queued.Message, queued.WParam, queued.LParam, 0};
-    receiver->WndProc(message);
-  }
-  return false;
+  bool handled = false;
+  RunGuarded([&] {
+    TMsg queued{target != 0 ? target : handle_, msg, wParam, lParam};
+    handled = Application().RunMessageHooks(queued);
+    if (handled) {
+      return;
+    }
+    if (IMessageTarget* receiver = Application().FindTarget(queued.Handle)) {
+      TMessage message{queued.Message, queued.WParam, queued.LParam, 0};
+      receiver->WndProc(message);
+    }
+  });
+  return handled;
 }
 
 void TForm::PeerMoved(TPoint topLeft) {
-  ApplyBounds(TRect::FromSize(topLeft.X, topLeft.Y, Width(), Height()), false);
+  RunGuarded([&] { ApplyBounds(TRect::FromSize(topLeft.X, topLeft.Y, Width(), Height()), false); });
 }
 
 void TForm::PeerResized(TSize clientSize) {
-  ApplyBounds(TRect::FromSize(Left(), Top(), clientSize.Width, clientSize.Height), false);
+  RunGuarded([&] {
+    ApplyBounds(TRect::FromSize(Left(), Top(), clientSize.Width, clientSize.Height), false);
+  });
 }
 
 void TForm::PeerStateChanged(TWindowState state) {
@@ -638,10 +659,12 @@ void TForm::PeerStateChanged(TWindowState state) {
 }
 
 void TForm::PeerActivated(bool active) {
-  active_ = active;
-  Application().FormActivated(*this, active);
+  RunGuarded([&] {
+    active_ = active;
+    Application().FormActivated(*this, active);
+  });
 }
 
 void TForm::PeerCloseRequested() {
-  Perform(Msg::SysCommand, SysCmd::Close, 0);
+  RunGuarded([&] { Perform(Msg::SysCommand, SysCmd::Close, 0); });
 }

@@ -259,3 +259,22 @@ TEST_F(ApplicationMessagesTest, KeyStateFollowsTheKeyMessagesAndClearsWhenTheApp
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApplicationMessagesTest, AFailingHandlerEndsThereAndTheLoopGoesOn) {
+  auto& form = Application().NewForm<RecordingForm>();
+  form.SetMessageHandler(kPing, [](TMessage&) { throw std::runtime_error("handler fails"); });
+  form.OnMouseDown = [](TComponent*, TMouseButton, TShiftState, int, int) {
+    throw std::runtime_error("event fails");
+  };
+  form.Show();
+  Application().PostMessage(form.Handle(), kPing, 0, 0);
+  Application().PostMessage(form.Handle(), kPong, 0, 0);
+  EXPECT_NO_THROW(app.Pump());
+  EXPECT_NO_THROW(HeadlessApp::WindowOf(form).SimulateMouseDown(TMouseButton::Right, {1, 1}));
+  ASSERT_EQ(form.seen.size(), 1u);
+  EXPECT_EQ(form.seen[0].Msg, kPong);
+}
+
+}  // namespace
