@@ -1,0 +1,71 @@
+// The game window's side of the page: the frame that carries it, the reload
+// command the page sends, and the keys that must reach the page first.
+#include "platform/Browser.h"
+#include "windows/PageKeys.h"
+#include "windows/uFormMain.h"
+
+namespace {
+
+constexpr std::string_view kReloadCommand = "client://loadgame|";
+
+}  // namespace
+
+TFrameWeb* TFormMain::AddNewFrame() {
+  TFrameWeb& frame = Panel1.Own<TFrameWeb>();
+  frame.SetParent(&Panel1);
+  frame.SetAlign(TAlign::Client);
+  frame.embeddedwb.OnBeforeNavigate2 = [this](TComponent* s, const std::string& url, bool& cancel) {
+    FrameBeforeNavigate2(s, url, cancel);
+  };
+  frame.embeddedwb.Navigate(GamePlayUrl);
+  return &frame;
+}
+
+void TFormMain::FrameBeforeNavigate2(TComponent*, const std::string& URL, bool& Cancel) {
+  if (!URL.starts_with(kReloadCommand)) {
+    return;
+  }
+  FRevigateUrl = URL.substr(kReloadCommand.size());
+  Application().PostMessage(Handle(), WM_RELOADGAME, 0, 0);
+  Cancel = true;
+}
+
+void TFormMain::WMReloadGame(TMessage&) {
+  if (NewFrame == nullptr) {
+    return;
+  }
+  TEmbeddedWB& browser = NewFrame->embeddedwb;
+  if (browser.Busy()) {
+    browser.Stop();
+  }
+  browser.Navigate("about:blank");
+  browser.Navigate(FRevigateUrl);
+}
+
+void TFormMain::ApplicationEvents1Message(TMsg& Message, bool& Handled) {
+  Handled = false;
+  if (NewFrame == nullptr) {
+    return;
+  }
+  TEmbeddedWB& browser = NewFrame->embeddedwb;
+  if (!Application().IsChild(browser.Handle(), Message.Handle) || browser.Busy()) {
+    return;
+  }
+  if (Message.Message < Msg::KeyFirst || Message.Message > Msg::KeyLast) {
+    return;
+  }
+  const bool ctrlDown = Application().GetKeyState(Vk::Control) < 0;
+  if (!IsPageFirstKey(Message.WParam, Message.LParam, ctrlDown)) {
+    return;
+  }
+  Handled = true;
+  if (browser.Application().TranslateAccelerator(Message) == HResult::Ok) {
+    return;
+  }
+  // The page did not take it as an accelerator: it goes straight to its
+  // window, past the application's own key handling.
+  if (IMessageTarget* target = Application().FindTarget(Message.Handle)) {
+    TMessage direct{Message.Message, Message.WParam, Message.LParam, 0};
+    target->WndProc(direct);
+  }
+}

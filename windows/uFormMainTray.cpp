@@ -1,0 +1,50 @@
+// The game window's boss key and its notification-area icon.
+#include "platform/TrayIcon.h"
+#include "windows/uFormBack.h"
+#include "windows/uFormMain.h"
+
+namespace {
+
+constexpr const char* kGameIconTip = "單擊左鍵或右鍵";
+constexpr std::uintptr_t kHideCommand = 0;
+
+}  // namespace
+
+void TFormMain::WMSysCommand(TMessage& Message) {
+  if (Message.WParam != kHideCommand) {
+    DefWindowProc(Message);
+    return;
+  }
+  ShellNotifyIcon(NotifyIcon::Add, LauncherIconData(FormMain->Handle(), kGameIconTip));
+  ShowWindow(ShowCmd::Hide);
+}
+
+void TFormMain::imgBossKeyClick(TComponent*) {
+  Application().SendMessage(Handle(), Msg::SysCommand, kHideCommand, 0);
+}
+
+void TFormMain::WMBarIconClick(TMessage& Message) {
+  if (Message.LParam == Msg::LButtonDown) {
+    DisposBarIco();
+    ShowWindow(ShowCmd::ShowNA);
+  }
+  if (Message.LParam == Msg::RButtonDown) {
+    TPoint cursor = Application().CursorPos();
+    SetForeground();
+    pmtaskbar.Popup(cursor.X, cursor.Y);
+  }
+}
+
+void TFormMain::DisposBarIco() {
+  ShellNotifyIcon(NotifyIcon::Delete, LauncherIconData(FormMain->Handle(), kGameIconTip));
+}
+
+void TFormMain::N1Click(TComponent*) {
+  ShowWindow(ShowCmd::ShowNA);
+  DisposBarIco();
+}
+
+void TFormMain::N2Click(TComponent*) {
+  DisposBarIco();
+  Close();
+}
