@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "tests/unit/windows/LauncherFixture.h"
+#include "windows/LayeredImage.h"
+
+namespace {
+
+class FormBackTest : public LauncherTest {
+ protected:
+  void SendHideCommand() { Application().SendMessage(FormBack->Handle(), Msg::SysCommand, 0, 0); }
+  FakeTrayIconPeer* BackIcon() { return fakes->Icon(FormBack->Handle()); }
+  bool BothVisible() { return WindowOf(*FormBack).IsVisible() && WindowOf(*FormLogin).IsVisible(); }
+};
+
+TEST_F(FormBackTest, CreationShowsTheArtworkAtItsOwnSizeAndTheLoginWindowOverIt) {
+  StartLauncher();
+  HeadlessWindow& back = WindowOf(*FormBack);
+  EXPECT_EQ(Application().MainForm(), FormBack);
+  EXPECT_EQ(Application().Title(), "星樂霧港奇兵錄");
+  EXPECT_EQ(back.Caption(), "星樂霧港奇兵錄");
+  EXPECT_TRUE(back.Borderless());
+  EXPECT_EQ(back.Style() & (WindowStyle::MinimizeBox | WindowStyle::SysMenu),
+            WindowStyle::MinimizeBox | WindowStyle::SysMenu);
+  EXPECT_TRUE(back.ExStyle() & ExStyle::Layered);
+  ASSERT_NE(back.LayeredPicture(), nullptr);
+  EXPECT_EQ(back.LayeredAlpha(), 255);
+  EXPECT_EQ(FormBack->Width(), kArtworkWidth);
+  EXPECT_EQ(FormBack->Height(), kArtworkHeight);
+  EXPECT_TRUE(back.InTaskbar());
+  EXPECT_FALSE(FormBack->IsBarIcon());
+
+  ASSERT_NE(FormLogin, nullptr);
+  EXPECT_EQ(FormLogin->Width(), 1024);
+  EXPECT_EQ(FormLogin->Height(), 768);
+  EXPECT_TRUE(BothVisible());
+  EXPECT_EQ(WindowOf(*FormLogin).Owner(), &back) << "no taskbar entry, above the back window";
+  EXPECT_FALSE(WindowOf(*FormLogin).InTaskbar());
+}
+
+TEST_F(FormBackTest, AnUnreadableArtworkLeavesTheWindowWithoutVisibleContent) {
+  WriteUnreadableArtwork();
+  StartLauncher();
+  HeadlessWindow& back = WindowOf(*FormBack);
+  EXPECT_EQ(FormBack->Width(), 1024);
+  EXPECT_EQ(FormBack->Height(), 768);
+  ASSERT_NE(back.LayeredPicture(), nullptr);
+  EXPECT_EQ(back.AlphaAt(512, 384), 0);
+}
+
+TEST_F(FormBackTest, ShowingAgainCreatesNoSecondLoginWindow) {
+  StartLauncher();
+  TFormLogin* first = FormLogin;
+  FormLogin->Hide();
+  FormBack->Hide();
+  FormBack->Show();
+  EXPECT_EQ(FormLogin, first);
+  EXPECT_TRUE(BothVisible());
+  EXPECT_EQ(Application().Forms().size(), 2u);
+}
+
+TEST(ConstantAlphaTest, PercentTimes255RoundedHalfToEven) {
+  const std::pair<int, int> cases[] = {{100, 255}, {50, 128}, {30, 76},  {0, 0},    {1, 3},
+                                       {10, 26},   {90, 230}, {-1, 255}, {101, 255}};
+  for (auto [percent, alpha] : cases) {
+    EXPECT_EQ(ConstantAlphaOf(percent), alpha) << percent;
+  }
+}
+
+TEST_F(FormBackTest, EveryMoveOfTheBackWindowCarriesTheLoginWindow) {
+  StartLauncher();
+  FormBack->SetBounds(40, 30, FormBack->Width(), FormBack->Height());
+  EXPECT_EQ(FormLogin->WindowRect().TopLeft(), (TPoint{40, 30}));
+  WindowOf(*FormBack).SimulateMoved({-10, 7});
+  EXPECT_EQ(FormLogin->WindowRect().TopLeft(), (TPoint{-10, 7}));
+  EXPECT_EQ(FormLogin->Width(), 1024);
+}
+
+TEST_F(FormBackTest, AnyMouseButtonOnTheArtworkDragsTheBackWindow) {
+  StartLauncher();
+  for (TMouseButton button : {TMouseButton::Left, TMouseButton::Right, TMouseButton::Middle}) {
+    FormLogin->SetBounds(300, 200, 1024, 768);
+    int drags = WindowOf(*FormBack).MoveDrags();
+    WindowOf(*FormBack).SimulateMouseDown(button, {20, 20});
+    EXPECT_EQ(WindowOf(*FormBack).MoveDrags(), drags + 1);
+    EXPECT_EQ(FormLogin->WindowRect().TopLeft(), FormBack->WindowRect().TopLeft());
+    EXPECT_EQ(app.Backend().Stacking().back(), &WindowOf(*FormLogin));
+    EXPECT_FALSE(WindowOf(*FormBack).Capture());
+    WindowOf(*FormBack).SimulateMouseUp(button, {20, 20});
+  }
+}
+
+TEST_F(FormBackTest, TheHideCommandGoesToTheNotificationAreaWithOneIcon) {
+  StartLauncher();
+  SendHideCommand();
+  HeadlessWindow& back = WindowOf(*FormBack);
+  EXPECT_FALSE(back.IsVisible());
+  EXPECT_FALSE(WindowOf(*FormLogin).IsVisible());
+  EXPECT_EQ(FormBack->WindowState(), TWindowState::Minimized);
+  EXPECT_TRUE(back.ExStyle() & ExStyle::ToolWindow);
+  EXPECT_FALSE(back.ExStyle() & ExStyle::AppWindow);
+  EXPECT_TRUE(FormBack->IsBarIcon());
+  ASSERT_NE(BackIcon(), nullptr);
+  EXPECT_EQ(BackIcon()->Tip, "左鍵雙擊彈出或右鍵");
+
+  SendHideCommand();
+  EXPECT_EQ(fakes->TrayIcons().Count(), 1u);
+}
+
+TEST_F(FormBackTest, OtherSystemCommandsKeepTheirDefaultMeaning) {
+  StartLauncher();
+  Application().SendMessage(FormBack->Handle(), Msg::SysCommand, SysCmd::Minimize, 0);
+  EXPECT_EQ(FormBack->WindowState(), TWindowState::Minimized);
+  EXPECT_FALSE(FormBack->IsBarIcon());
+  Application().SendMessage(FormBack->Handle(), Msg::SysCommand, SysCmd::Close, 0);
+  EXPECT_TRUE(Application().Terminated());
+}
+
+TEST_F(FormBackTest, ALeftPressOnTheIconOrOpenRestoresBothWindows) {
+  StartLauncher();
+  for (bool fromMenu : {false, true}) {
+    SCOPED_TRACE(fromMenu ? "menu" : "icon");
+    SendHideCommand();
+    int foreground = WindowOf(*FormBack).ForegroundCalls();
+    if (fromMenu) {
+      BackIcon()->Press(TMouseButton::Right);
+      Pump();
+      ASSERT_FALSE(app.Backend().MenuCalls().empty());
+      app.Backend().ChooseMenuEntry(0);
+    } else {
+      BackIcon()->Press(TMouseButton::Left);
+    }
+    Pump();
+    EXPECT_TRUE(BothVisible());
+    EXPECT_EQ(BackIcon(), nullptr);
+    EXPECT_FALSE(FormBack->IsBarIcon());
+    EXPECT_EQ(FormBack->WindowState(), TWindowState::Normal);
+    HeadlessWindow& back = WindowOf(*FormBack);
+    EXPECT_TRUE(back.ExStyle() & ExStyle::AppWindow);
+    EXPECT_FALSE(back.ExStyle() & ExStyle::ToolWindow);
+    EXPECT_EQ(back.ForegroundCalls(), foreground + 1);
+    EXPECT_GE(back.ActiveCalls(), 1);
+  }
+}
+
+TEST_F(FormBackTest, ARightPressOpensTheMenuAtTheCursorAndExitEndsTheApplication) {
+  StartLauncher();
+  SendHideCommand();
+  app.Backend().SetCursorPos({1200, 750});
+  BackIcon()->Press(TMouseButton::Right);
+  BackIcon()->Press(TMouseButton::Middle);
+  Pump();
+  ASSERT_EQ(app.Backend().MenuCalls().size(), 1u);
+  const auto& menu = app.Backend().MenuCalls().back();
+  EXPECT_EQ(menu.Screen, (TPoint{1200, 750}));
+  ASSERT_EQ(menu.Entries.size(), 2u);
+  EXPECT_EQ(menu.Entries[0].Caption, "打开");
+  EXPECT_EQ(menu.Entries[1].Caption, "退出");
+  EXPECT_FALSE(WindowOf(*FormBack).IsVisible()) << "the menu does not show the window";
+
+  app.Backend().ChooseMenuEntry(1);
+  Pump();
+  EXPECT_TRUE(Application().Terminated());
+}
+
+struct AutorunCase {
+  std::vector<std::string> arguments;
+  bool hides;
+};
+
+class CheckMinsizeAfterCloseTest : public FormBackTest,
+                                   public ::testing::WithParamInterface<AutorunCase> {};
+
+TEST_P(CheckMinsizeAfterCloseTest, OnlyTheAutorunSwitchStartsInTheNotificationArea) {
+  Configure({}, GetParam().arguments);
+  StartLauncher();
+  app.Backend().Advance(20);
+  EXPECT_EQ(FormBack->IsBarIcon(), GetParam().hides);
+  EXPECT_EQ(WindowOf(*FormBack).IsVisible(), !GetParam().hides);
+  EXPECT_EQ(WindowOf(*FormLogin).IsVisible(), !GetParam().hides);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, CheckMinsizeAfterCloseTest,
+                         ::testing::Values(AutorunCase{{}, false}, AutorunCase{{"/autorun"}, true},
+                                           AutorunCase{{"/Autorun"}, false},
+                                           AutorunCase{{"x", "/autorun"}, false},
+                                           AutorunCase{{"/autorun", "/setuprun"}, false},
+                                           AutorunCase{{"/autorun", "/SETUPRUN"}, true},
+                                           AutorunCase{{"/autorun", "x", "/setuprun"}, true}));
+
+TEST_F(FormBackTest, TheDelayedHideHidesOnceMoreUnlessARestoreCameFirst) {
+  Configure({}, {"/autorun"});
+  StartLauncher();
+  // The first show goes on after the hide command: the window is shown once
+  // more, and the 10 ms timer hides it again.
+  EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
+  app.Backend().Advance(10);
+  EXPECT_FALSE(WindowOf(*FormBack).IsVisible());
+  EXPECT_EQ(app.Backend().ActiveTimers(), 0u);
+}
+
+TEST_F(FormBackTest, ARestoreWithinTheDelayCancelsTheDelayedHide) {
+  Configure({}, {"/autorun"});
+  StartLauncher();
+  app.Backend().Advance(5);
+  BackIcon()->Press(TMouseButton::Left);
+  Pump();
+  app.Backend().Advance(20);
+  EXPECT_TRUE(BothVisible());
+}
+
+TEST_F(FormBackTest, TheDelayedHideRunsOnlyOnce) {
+  Configure({}, {"/autorun"});
+  StartLauncher();
+  app.Backend().Advance(20);
+  BackIcon()->Press(TMouseButton::Left);
+  Pump();
+  FormBack->Hide();
+  FormBack->Show();
+  app.Backend().Advance(20);
+  EXPECT_TRUE(BothVisible());
+  EXPECT_FALSE(FormBack->IsBarIcon());
+}
+
+}  // namespace

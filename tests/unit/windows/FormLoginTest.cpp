@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/uPublicConfig.h"
+#include "platform/Fpu.h"
+#include "platform/Messages.h"
+#include "tests/unit/windows/LauncherFixture.h"
+#include "windows/LoginAddresses.h"
+#include "windows/LoginLayout.h"
+
+namespace {
+
+constexpr const char* kLoginUrl = "http://site.test/wg/launcher/&version=1000";
+constexpr const char* kLoadingText = "正在為您加載資源，請稍後...";
+constexpr const char* kErrorText = "您的網絡出現異常，請檢查，謝謝！";
+
+class FormLoginTest : public LauncherTest {
+ protected:
+  HeadlessWindow& Login() { return WindowOf(*FormLogin); }
+  TRect BrowserBounds() { return FormLogin->browser.BoundsRect(); }
+  TRect Placed(const TControl& control) { return control.BoundsRect(); }
+  int NavigationsTo(const std::string& url) {
+    int count = 0;
+    for (const std::string& n : LoginView().Navigations) {
+      count += n == url;
+    }
+    return count;
+  }
+  void ExpectLabelCentred() {
+    const TLabel& label = FormLogin->lblNavigateInfos;
+    TPoint expected =
+        login_layout::CenteredIn(login_layout::BrowserRect, {label.Width(), label.Height()});
+    EXPECT_EQ((TPoint{label.Left(), label.Top()}), expected);
+  }
+};
+
+TEST_F(FormLoginTest, CreationLoadsTheLoginPageBehindTheStatusText) {
+  StartLauncher();
+  EXPECT_EQ(Login().Caption(), "星樂霧港奇兵錄");
+  EXPECT_TRUE(Login().Borderless());
+  EXPECT_TRUE(Login().ColorKeyEnabled());
+  EXPECT_EQ(Login().ColorKey(), 0x1A7085u);
+  EXPECT_EQ(FormLogin->Color(), 0x1A7085u);
+  EXPECT_FALSE(Login().StayOnTop());
+  EXPECT_EQ(Login().Style() & 0xA0000u, 0xA0000u);
+  EXPECT_EQ(LoginView().Navigations, (std::vector<std::string>{kLoginUrl}));
+  EXPECT_FALSE(FormLogin->NavigateError());
+  EXPECT_FALSE(FormLogin->NavigateSuccess());
+
+  EXPECT_EQ(BrowserBounds(), (TRect{-925, -511, -403, -223}));
+  const TBrowserSettings& settings = LoginView().Settings;
+  EXPECT_TRUE(settings.Silent);
+  EXPECT_TRUE(settings.UserInterfaceOptions.DisableTextSelect);
+  EXPECT_TRUE(settings.UserInterfaceOptions.DontUseScrollBars);
+  EXPECT_TRUE(settings.DisabledPopupMenus.rcmAll);
+  EXPECT_EQ(settings.DisableCtrlShortcuts, "N");
+
+  const TLabel& label = FormLogin->lblNavigateInfos;
+  EXPECT_EQ(label.Caption(), kLoadingText);
+  EXPECT_EQ(label.Font().Name(), "微软雅黑");
+  EXPECT_EQ(label.Font().Height(), -21);
+  EXPECT_EQ(label.Font().Color(), clYellow);
+  EXPECT_EQ(label.Color(), 0x081025u);
+  EXPECT_GT(label.Width(), 0);
+  ExpectLabelCentred();
+  EXPECT_EQ(Login().PixelAt(label.Left() + 1, label.Top() + 1) & 0xFFFFFF, 0x081025u)
+      << "the label covers the colour key";
+  EXPECT_EQ(Login().PixelAt(5, 5), 0x1A7085u) << "the rest is the colour key";
+#if defined(__i386__) || defined(__x86_64__)
+  EXPECT_EQ(FpuControlWord(), 0x133F);
+#endif
+}
+
+TEST_F(FormLoginTest, TheTopMostSettingKeepsTheLoginWindowAboveAll) {
+  Configure({{"TopMost", "1"}});
+  StartLauncher();
+  EXPECT_TRUE(Login().StayOnTop());
+}
+
+TEST_F(FormLoginTest, ButtonsSitInTheirRectanglesWithTheHandCursor) {
+  StartLauncher();
+  struct Expected {
+    TSQButton& button;
+    TRect rect;
+    bool hover;
+  };
+  const Expected buttons[] = {
+      {FormLogin->imgMin, login_layout::MinRect, false},
+      {FormLogin->imgClose, login_layout::CloseRect, false},
+      {FormLogin->imgHomePage, login_layout::HomePageRect, true},
+      {FormLogin->imgPay, login_layout::PayRect, true},
+      {FormLogin->imgBbs, login_layout::BbsRect, true},
+      {FormLogin->imgService, login_layout::ServiceRect, true},
+  };
+  for (const Expected& e : buttons) {
+    EXPECT_EQ(Placed(e.button), e.rect);
+    EXPECT_EQ(e.button.Cursor(), TCursor::HandPoint);
+    EXPECT_EQ(e.button.PictureNormal().Width(), e.rect.Width());
+    EXPECT_EQ(e.button.PictureNormal().Height(), e.rect.Height());
+    EXPECT_EQ(e.button.PictureMouseOver().HasGraphic(), e.hover);
+  }
+}
+
+TEST(LoginAddressesTest, EveryAddressDerivesFromTheSiteSettings) {
+  // The fixture's lander.ini is not needed: the settings are read as they are.
+  LoadLanderConfig();
+  EXPECT_EQ(PlayUrlMark(), SiteBase + "/play_games/launcher/server/wg/");
+  EXPECT_EQ(LogoutUrl(), SiteBase + "/login/logout/?forward=/wg/launcher/");
+  EXPECT_EQ(LauncherPageUrl(), SiteBase + "/wg/launcher/");
+  EXPECT_EQ(HomePageUrl(), SiteBase + "/wg/");
+  EXPECT_EQ(PayPageUrl(), SiteBase + "/pay_tw/");
+  EXPECT_EQ(ServicePageUrl(), SiteBase + "/service/");
+  EXPECT_EQ(BbsPageUrl(), ForumPageUrl);
+}
+
+TEST_F(FormLoginTest, TheFirstCompletedLoadShowsTheBrowserOverTheStatusText) {
+  StartLauncher();
+  EXPECT_FALSE(LoginView().PageNavigates(kLoginUrl));
+  EXPECT_TRUE(FormLogin->NavigateSuccess());
+  EXPECT_EQ(BrowserBounds(), login_layout::BrowserRect);
+  EXPECT_EQ(Login().NativeChildren().at(&LoginView()).Bounds, login_layout::BrowserRect);
+}
+
+TEST_F(FormLoginTest, AFailedFirstLoadShowsTheErrorAndRetriesEvery5000Ms) {
+  StartLauncher();
+  LoginView().PageFails(kLoginUrl, NavigateStatus::CannotConnect);
+  EXPECT_TRUE(FormLogin->NavigateError());
+  EXPECT_EQ(FormLogin->lblNavigateInfos.Caption(), kErrorText);
+  ExpectLabelCentred();
+  EXPECT_EQ(LoginView().Stops, 0) << "the retry message is posted, not sent";
+  Pump();
+  EXPECT_EQ(LoginView().Stops, 1);
+
+  app.Backend().Advance(4999);
+  EXPECT_EQ(NavigationsTo(kLoginUrl), 1);
+  app.Backend().Advance(1);
+  EXPECT_EQ(NavigationsTo(kLoginUrl), 2);
+  EXPECT_FALSE(FormLogin->NavigateError());
+  EXPECT_EQ(FormLogin->lblNavigateInfos.Caption(), kErrorText) << "until a load succeeds";
+  EXPECT_EQ(BrowserBounds(), login_layout::OutOfSight(login_layout::BrowserRect));
+
+  // Still failing: another round, with no end.
+  LoginView().PageFails(kLoginUrl, 500);
+  Pump();
+  app.Backend().Advance(5000);
+  EXPECT_EQ(NavigationsTo(kLoginUrl), 3);
+
+  EXPECT_FALSE(LoginView().PageNavigates(kLoginUrl));
+  EXPECT_EQ(BrowserBounds(), login_layout::BrowserRect);
+  app.Backend().Advance(20000);
+  EXPECT_EQ(NavigationsTo(kLoginUrl), 3);
+}
+
+TEST_F(FormLoginTest, TwoErrorsBeforeTheRetryLeaveOnePendingRetry) {
+  StartLauncher();
+  LoginView().PageFails(kLoginUrl, NavigateStatus::CannotConnect);
+  Pump();
+  app.Backend().Advance(2000);
+  LoginView().PageFails("http://site.test/frame", 404);
+  Pump();
+  app.Backend().Advance(4999);
+  EXPECT_EQ(NavigationsTo(kLoginUrl), 1) << "the second error restarted the timer";
+  app.Backend().Advance(1);
+  EXPECT_EQ(NavigationsTo(kLoginUrl), 2);
+  app.Backend().Advance(10000);
+  EXPECT_EQ(NavigationsTo(kLoginUrl), 2);
+}
+
+TEST_F(FormLoginTest, TheEnginesErrorPageCompletingChangesNothing) {
+  StartLauncher();
+  LoginView().PageFails(kLoginUrl, NavigateStatus::CannotConnect);
+  EXPECT_FALSE(LoginView().PageNavigates("about:neterror"));
+  EXPECT_FALSE(FormLogin->NavigateSuccess());
+  EXPECT_EQ(BrowserBounds(), login_layout::OutOfSight(login_layout::BrowserRect));
+}
+
+TEST_F(FormLoginTest, ErrorsAfterTheFirstLoadAreLeftToThePage) {
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  LoginView().PageFails("http://site.test/broken", 404);
+  Pump();
+  EXPECT_FALSE(FormLogin->NavigateError());
+  EXPECT_EQ(FormLogin->lblNavigateInfos.Caption(), kLoadingText);
+  EXPECT_EQ(app.Backend().ActiveTimers(), 0u);
+  EXPECT_EQ(LoginView().Stops, 0);
+}
+
+TEST_F(FormLoginTest, ARetryMessageAfterSuccessStartsNoTimer) {
+  StartLauncher();
+  LoginView().PageFails(kLoginUrl, NavigateStatus::CannotConnect);
+  LoginView().PageNavigates(kLoginUrl);
+  Pump();
+  EXPECT_EQ(app.Backend().ActiveTimers(), 0u);
+}
+
+struct LogoutCase {
+  std::string url;
+  bool recognised;
+};
+
+class LogoutTest : public FormLoginTest, public ::testing::WithParamInterface<LogoutCase> {};
+
+TEST_P(LogoutTest, OnlyTheExactLogoutUrlBringsBackTheLauncherPage) {
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  EXPECT_FALSE(LoginView().PageNavigates(GetParam().url)) << "the logout itself goes on";
+  std::vector<std::string> expected = {kLoginUrl};
+  if (GetParam().recognised) {
+    expected.push_back("http://site.test/wg/launcher/");
+  }
+  EXPECT_EQ(LoginView().Navigations, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, LogoutTest,
+    ::testing::Values(LogoutCase{"http://site.test/login/logout/?forward=/wg/launcher/", true},
+                      LogoutCase{"http://site.test/login/logout/?forward=/wg/launcher/&x=1", false},
+                      LogoutCase{"http://site.test/login/logout/?forward=/wg/launcher/#top", false},
+                      LogoutCase{"http://site.test/login/logout/?forward=/wg/", false},
+                      LogoutCase{"http://SITE.test/login/logout/?forward=/wg/launcher/", false},
+                      LogoutCase{"http://site.test/wg/", false}));
+
+TEST(LoginHitTest, EdgesAndCornerOfTheWindow) {
+  const TRect window = TRect::FromSize(100, 50, 1024, 768);
+  const int right = window.Right;
+  const int bottom = window.Bottom;
+  struct Case {
+    TPoint cursor;
+    int expected;
+  };
+  const Case cases[] = {
+      {{right - 1, bottom - 1}, HitTest::BottomRight},
+      {{right - 6, bottom - 6}, HitTest::BottomRight},
+      {{right - 5, bottom - 5}, HitTest::BottomRight},
+      {{right - 7, bottom - 6}, HitTest::Bottom},
+      {{right - 6, bottom - 7}, HitTest::Right},
+      {{right - 4, 60}, HitTest::Right},
+      {{right - 5, 60}, HitTest::Client},
+      {{200, bottom - 4}, HitTest::Bottom},
+      {{200, bottom - 5}, HitTest::Client},
+      {{100, 50}, HitTest::Client},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(login_layout::HitTest(HitTest::Client, c.cursor, window), c.expected)
+        << c.cursor.X - window.Left << "," << c.cursor.Y - window.Top;
+  }
+}
+
+TEST_F(FormLoginTest, TheWindowAnswersHitTestsWithItsScreenRectangle) {
+  StartLauncher();
+  FormLogin->SetBounds(100, 50, 1024, 768);
+  auto hit = [](int x, int y) {
+    return Application().SendMessage(FormLogin->Handle(), Msg::NcHitTest, 0, PointToLParam(x, y));
+  };
+  EXPECT_EQ(hit(1123, 817), HitTest::BottomRight);
+  EXPECT_EQ(hit(1120, 100), HitTest::Right);
+  EXPECT_EQ(hit(500, 814), HitTest::Bottom);
+  EXPECT_EQ(hit(500, 400), HitTest::Client);
+  EXPECT_EQ(hit(20, 20), HitTest::Nowhere);
+}
+
+TEST(CenterNavigateInfoTest, HalvesRoundToEven) {
+  const TRect area = login_layout::BrowserRect;
+  EXPECT_EQ(login_layout::CenteredIn(area, {522, 288}), (TPoint{403, 223}));
+  EXPECT_EQ(login_layout::CenteredIn(area, {300, 20}), (TPoint{403 + 111, 223 + 134}));
+  // (522 - 301) / 2 = 110.5 -> 110; (288 - 21) / 2 = 133.5 -> 134.
+  EXPECT_EQ(login_layout::CenteredIn(area, {301, 21}), (TPoint{403 + 110, 223 + 134}));
+  // (522 - 299) / 2 = 111.5 -> 112; (288 - 19) / 2 = 134.5 -> 134.
+  EXPECT_EQ(login_layout::CenteredIn(area, {299, 19}), (TPoint{403 + 112, 223 + 134}));
+  EXPECT_EQ(login_layout::CenteredIn(area, {600, 300}), (TPoint{403 - 39, 223 - 6}));
+}
+
+TEST_F(FormLoginTest, APressOnTheLoginWindowDragsTheBackWindowUnderIt) {
+  StartLauncher();
+  FormLogin->SetBounds(210, 0, 1024, 768);
+  FormBack->SetBounds(0, 0, FormBack->Width(), FormBack->Height());
+  FormLogin->SetBounds(210, 0, 1024, 768);
+  int drags = WindowOf(*FormBack).MoveDrags();
+  Login().SimulateMouseDown(TMouseButton::Right, {20, 20});
+  EXPECT_EQ(FormBack->WindowRect().TopLeft(), (TPoint{210, 0}));
+  EXPECT_EQ(WindowOf(*FormBack).MoveDrags(), drags + 1);
+  EXPECT_EQ(Login().MoveDrags(), 0);
+}
+
+TEST_F(FormLoginTest, MinimiseTakesTheBackWindowDown) {
+  StartLauncher();
+  Login().SimulateClick({login_layout::MinRect.Left + 5, login_layout::MinRect.Top + 5});
+  EXPECT_EQ(FormBack->WindowState(), TWindowState::Minimized);
+  EXPECT_FALSE(Application().Terminated());
+}
+
+TEST_F(FormLoginTest, CloseEndsTheApplication) {
+  StartLauncher();
+  Login().SimulateClick({login_layout::CloseRect.Left + 5, login_layout::CloseRect.Top + 5});
+  EXPECT_TRUE(Application().Terminated());
+}
+
+TEST_F(FormLoginTest, TheUpdateCheckerClosesTheApplicationThroughCloseApp) {
+  StartLauncher();
+  static_cast<IUpdateWindows&>(*FormLogin).HideLauncher();
+  EXPECT_FALSE(Login().IsVisible());
+  EXPECT_FALSE(WindowOf(*FormBack).IsVisible());
+  static_cast<IUpdateWindows&>(*FormLogin).ShowLauncher();
+  EXPECT_TRUE(Login().IsVisible());
+  EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
+  static_cast<IUpdateWindows&>(*FormLogin).CloseApp();
+  EXPECT_TRUE(Application().Terminated());
+}
+
+TEST_F(FormLoginTest, TheHideCommandHidesOnlyTheLoginWindowWithAnIconOfItsOwn) {
+  StartLauncher();
+  Application().SendMessage(FormLogin->Handle(), Msg::SysCommand, 0, 0);
+  EXPECT_FALSE(Login().IsVisible());
+  EXPECT_TRUE(Login().ExStyle() & ExStyle::ToolWindow);
+  EXPECT_EQ(FormLogin->WindowState(), TWindowState::Minimized);
+  ASSERT_NE(fakes->Icon(FormLogin->Handle()), nullptr);
+  EXPECT_EQ(fakes->Icon(FormLogin->Handle())->Tip, "單擊左鍵或右鍵");
+  EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
+  EXPECT_FALSE(FormBack->IsBarIcon());
+}
+
+struct AutoRunCase {
+  std::string autoRun;
+  std::vector<std::string> arguments;
+  // AutoRun 1: the page's first load brings the launcher back from the tray.
+  bool restoredOnLoad;
+};
+
+class AutoRunTest : public FormLoginTest, public ::testing::WithParamInterface<AutoRunCase> {};
+
+TEST_P(AutoRunTest, AStartFromTheSessionFollowsTheAutoRunSetting) {
+  const AutoRunCase& c = GetParam();
+  Configure({{"AutoRun", c.autoRun}}, c.arguments);
+  StartLauncher();
+  app.Backend().Advance(20);
+  bool autorun = !c.arguments.empty() && c.arguments[0] == "/autorun";
+  EXPECT_EQ(FormBack->IsBarIcon(), autorun);
+  EXPECT_FALSE(Login().IsVisible() && autorun);
+
+  LoginView().PageNavigates(kLoginUrl);
+  Pump();
+  EXPECT_EQ(Login().IsVisible(), !autorun || c.restoredOnLoad);
+  EXPECT_EQ(WindowOf(*FormBack).IsVisible(), !autorun || c.restoredOnLoad);
+  EXPECT_EQ(FormBack->IsBarIcon(), autorun && !c.restoredOnLoad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, AutoRunTest,
+                         ::testing::Values(AutoRunCase{"0", {}, false}, AutoRunCase{"1", {}, false},
+                                           AutoRunCase{"0", {"/autorun"}, false},
+                                           AutoRunCase{"1", {"/autorun"}, true},
+                                           AutoRunCase{"2", {"/autorun"}, false},
+                                           AutoRunCase{"1", {"/Autorun"}, false}));
+
+TEST_F(FormLoginTest, WithAutoRun2TheLoginWindowHidesOnceMoreAfter10Ms) {
+  Configure({{"AutoRun", "2"}}, {"/autorun", "/setuprun"});
+  StartLauncher();
+  // The back window's own rule stays out ("/setuprun"): this is the login's.
+  EXPECT_TRUE(FormBack->IsBarIcon());
+  EXPECT_TRUE(Login().IsVisible()) << "its first show goes on after the hide command";
+  app.Backend().Advance(9);
+  EXPECT_TRUE(Login().IsVisible());
+  app.Backend().Advance(1);
+  EXPECT_FALSE(Login().IsVisible());
+  EXPECT_EQ(app.Backend().ActiveTimers(), 0u);
+}
+
+}  // namespace

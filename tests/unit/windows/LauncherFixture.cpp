@@ -1,0 +1,89 @@
+#include "tests/unit/windows/LauncherFixture.h"
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/CommandLine.h"
+#include "core/uPublicConfig.h"
+#include "core/uPublicUnit.h"
+#include "platform/Surface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ReplaceFile(const fs::path& path, const std::function<void(const fs::path&)>& write) {
+  fs::create_directories(path.parent_path());
+  fs::path temporary = path;
+  temporary += ".new";
+  write(temporary);
+  fs::rename(temporary, path);
+}
+
+}  // namespace
+
+LauncherTest::LauncherTest() {
+  auto children = std::make_unique<FakeNativeChildren>();
+  fakes = children.get();
+  app.Backend().SetNativeChildFactory(std::move(children));
+  Application().SetMainFormOnTaskBar(true);
+  WriteArtwork(kArtworkWidth, kArtworkHeight);
+  Configure({});
+}
+
+LauncherTest::~LauncherTest() {
+  // The update checker holds the login window: let it end before the window goes.
+  if (FormLogin != nullptr) {
+    auto checker = FormLogin->UpdateChecker();
+    EXPECT_TRUE(app.Backend().PumpUntil([&] { return checker.expired(); }, 10000));
+  }
+}
+
+void LauncherTest::Configure(const std::map<std::string, std::string>& settings,
+                             const std::vector<std::string>& arguments) {
+  std::map<std::string, std::string> values = {
+      {"SiteBase", kSite},
+      {"DownloadBase", "http://127.0.0.1:9"},
+      {"ForumPageUrl", "http://forum.test/forumdisplay.php?fid=96"},
+  };
+  for (const auto& [key, value] : settings) {
+    values[key] = value;
+  }
+  ReplaceFile(IniFilePath(false), [&](const fs::path& path) {
+    std::ofstream out(path);
+    out << "[Common]\n";
+    for (const auto& [key, value] : values) {
+      out << key << "=" << value << "\n";
+    }
+  });
+  LoadLanderConfig();
+  std::vector<std::string> commandLine = {ExecutablePath()};
+  commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+  SetCommandLine(commandLine);
+}
+
+void LauncherTest::WriteArtwork(int width, int height) {
+  ReplaceFile(SkinImagePath(), [&](const fs::path& path) {
+    TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    TCairoPtr cr(cairo_create(surface.get()));
+    cairo_set_source_rgba(cr.get(), 0.2, 0.3, 0.6, 0.5);
+    cairo_paint(cr.get());
+    cairo_surface_write_to_png(surface.get(), path.c_str());
+  });
+}
+
+void LauncherTest::WriteUnreadableArtwork() {
+  ReplaceFile(SkinImagePath(), [](const fs::path& path) { std::ofstream(path) << "not a png"; });
+}
+
+void LauncherTest::StartLauncher() {
+  Application().CreateForm<TFormBack>();
+  FormBack->Show();
+  Pump();
+}
+
+FakeBrowserPeer& LauncherTest::LoginView() {
+  return *fakes->Views().front();
+}

@@ -1,0 +1,165 @@
+#include "windows/uFormBack.h"
+
+#include "core/CommandLine.h"
+#include "core/uPublicUnit.h"
+#include "platform/TrayIcon.h"
+#include "windows/LayeredImage.h"
+#include "windows/uFormLogin.h"
+
+TFormBack* FormBack = nullptr;
+
+namespace {
+
+constexpr const char* kApplicationTitle = "星樂霧港奇兵錄";
+constexpr const char* kBackIconTip = "左鍵雙擊彈出或右鍵";
+constexpr std::uintptr_t kHideCommand = 0;
+constexpr std::uintptr_t kMouseMoveCommand = 0xF011;
+
+}  // namespace
+
+TNotifyIconData LauncherIconData(THandle owner, const char* tip) {
+  TPicture& icon = Application().Icon();
+  return {
+      .Wnd = owner, .Icon = icon.HasGraphic() ? icon.Graphic()->Surface() : nullptr, .Tip = tip};
+}
+
+TFormBack::TFormBack()
+    : pmtaskbar(Own<TPopupMenu>()),
+      mniOpen(pmtaskbar.Add("打开", [this](TComponent* s) { mniOpenClick(s); })),
+      mniExit(pmtaskbar.Add("退出", [this](TComponent* s) { mniExitClick(s); })) {
+  FormBack = this;
+  SetCaption("FormBack");
+  SetBorderStyle(TFormBorderStyle::None);
+  SetPosition(TPosition::ScreenCenter);
+  OnCreate = [this](TComponent* s) { FormCreate(s); };
+  OnShow = [this](TComponent* s) { FormShow(s); };
+  OnMouseDown = [this](TComponent* s, TMouseButton b, TShiftState sh, int x, int y) {
+    FormMouseDown(s, b, sh, x, y);
+  };
+  SetMessageHandler(Msg::Move, [this](TMessage& m) { WMMove(m); });
+  SetMessageHandler(Msg::SysCommand, [this](TMessage& m) { WMSysCommand(m); });
+  SetMessageHandler(WM_BARICON, [this](TMessage& m) { WMBarIconClick(m); });
+  SetMessageHandler(Msg::Timer, [this](TMessage& m) { WMOnTimer(m); });
+}
+
+TFormBack::~TFormBack() {
+  if (FormBack == this) {
+    FormBack = nullptr;
+  }
+}
+
+void TFormBack::FormCreate(TComponent*) {
+  SetBounds(Left(), Top(), 1024, 768);
+  IfFristActive = true;
+  SetIcon(Application().Icon());
+  Application().SetTitle(kApplicationTitle);
+  SetCaption(kApplicationTitle);
+  FIsBarIcon = false;
+  SetWindowLong(WindowLong::Style,
+                GetWindowLong(WindowLong::Style) | WindowStyle::MinimizeBox | WindowStyle::SysMenu);
+  ShowLayeredImage(*this, SkinImagePath(), 100);
+}
+
+void TFormBack::FormShow(TComponent*) {
+  if (FormLogin == nullptr) {
+    Application().NewForm<TFormLogin>();
+  }
+  FormLogin->Show();
+  CheckMinsizeAfterClose();
+}
+
+void TFormBack::FormMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
+  PlaceLoginAtTopLeft();
+  ReleaseCapture();
+  Perform(Msg::SysCommand, kMouseMoveCommand, 0);
+}
+
+void TFormBack::PlaceLoginAtTopLeft() {
+  if (FormLogin == nullptr) {
+    return;
+  }
+  TRect rect = WindowRect();
+  FormLogin->SetWindowPos(WindowPos::InsertAfter::Top, rect.Left, rect.Top, 0, 0,
+                          WindowPos::NoSize);
+}
+
+void TFormBack::WMMove(TMessage&) {
+  PlaceLoginAtTopLeft();
+}
+
+void TFormBack::WMSysCommand(TMessage& Message) {
+  if (Message.WParam != kHideCommand) {
+    DefWindowProc(Message);
+    return;
+  }
+  HideToTray();
+}
+
+void TFormBack::HideToTray() {
+  SetWindowLong(WindowLong::ExStyle,
+                (GetWindowLong(WindowLong::ExStyle) | ExStyle::ToolWindow) & ~ExStyle::AppWindow);
+  SetWindowState(TWindowState::Minimized);
+  ChangeBarIcon(false);
+  if (FormLogin != nullptr) {
+    FormLogin->Hide();
+  }
+  ShowWindow(ShowCmd::Hide);
+}
+
+void TFormBack::ChangeBarIcon(bool remove) {
+  TNotifyIconData data = LauncherIconData(Handle(), kBackIconTip);
+  if (remove) {
+    ShellNotifyIcon(NotifyIcon::Delete, data);
+    FIsBarIcon = false;
+    return;
+  }
+  ShellNotifyIcon(NotifyIcon::Add, data);
+  FIsBarIcon = true;
+}
+
+void TFormBack::WMBarIconClick(TMessage& Message) {
+  if (Message.LParam == Msg::LButtonDown) {
+    Restore();
+  } else if (Message.LParam == Msg::RButtonDown) {
+    TPoint cursor = Application().CursorPos();
+    pmtaskbar.Popup(cursor.X, cursor.Y);
+  }
+}
+
+void TFormBack::Restore() {
+  ChangeBarIcon(true);
+  SetWindowLong(WindowLong::ExStyle,
+                (GetWindowLong(WindowLong::ExStyle) | ExStyle::AppWindow) & ~ExStyle::ToolWindow);
+  Application().KillTimer(Handle(), Handle());
+  ShowWindow(ShowCmd::ShowNormal);
+  if (FormLogin != nullptr) {
+    FormLogin->ShowWindow(ShowCmd::ShowNormal);
+  }
+  SetForeground();
+  SetActive();
+}
+
+void TFormBack::mniOpenClick(TComponent*) {
+  Restore();
+}
+
+void TFormBack::mniExitClick(TComponent*) {
+  Close();
+}
+
+void TFormBack::WMOnTimer(TMessage&) {
+  ShowWindow(ShowCmd::Hide);
+  Application().KillTimer(Handle(), Handle());
+}
+
+void TFormBack::CheckMinsizeAfterClose() {
+  if (!IfFristActive || ParamCount() < 1 || ParamStr(1) != "/autorun") {
+    return;
+  }
+  if (ParamCount() >= 2 && ParamStr(2) == "/setuprun") {
+    return;
+  }
+  IfFristActive = false;
+  Application().SendMessage(Handle(), Msg::SysCommand, kHideCommand, 0);
+  Application().SetTimer(Handle(), Handle(), 10);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/PopupMenu.h"
+#include "platform/TrayIcon.h"
+
+// The launcher's main window: the artwork as a borderless window with
+// per-pixel alpha. It owns the taskbar button, creates the login window on
+// its first show and keeps it at its own top-left corner, drags the pair on
+// any mouse button, hides to the notification area on the hide command
+// (WM_SYSCOMMAND 0) and comes back from the icon or its menu. Closing it ends
+// the application.
+class TFormBack : public TForm {
+ public:
+  TFormBack();
+  ~TFormBack() override;
+
+  // Whether the back window's notification-area icon is there.
+  bool IsBarIcon() const { return FIsBarIcon; }
+
+  // Adds the icon (false) or removes it (true).
+  void ChangeBarIcon(bool remove);
+  // On a start with "/autorun" (and not "/setuprun" after it), once: hides
+  // the launcher to the notification area.
+  void CheckMinsizeAfterClose();
+
+  TPopupMenu& pmtaskbar;
+  TMenuItem& mniOpen;
+  TMenuItem& mniExit;
+
+ private:
+  void FormCreate(TComponent* Sender);
+  void FormShow(TComponent* Sender);
+  void FormMouseDown(TComponent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void WMMove(TMessage& Message);
+  void WMSysCommand(TMessage& Message);
+  void WMBarIconClick(TMessage& Message);
+  void WMOnTimer(TMessage& Message);
+  void mniOpenClick(TComponent* Sender);
+  void mniExitClick(TComponent* Sender);
+  void Restore();
+  void HideToTray();
+  void PlaceLoginAtTopLeft();
+
+  bool IfFristActive = false;
+  bool FIsBarIcon = false;
+};
+
+// The one back window, created by the program entry as the main window.
+extern TFormBack* FormBack;
+
+// The icon record of a launcher window's notification-area icon.
+TNotifyIconData LauncherIconData(THandle owner, const char* tip);
