@@ -150,7 +150,7 @@ bool TSQButton::CheckPaletteChange() {
     return false;
   }
   TForm* form = ParentForm();
-  if (form == nullptr || !form->Active() || form->Handle() == 0) {
+  if (form == nullptr || !form->Active() || form->Peer() == nullptr) {
     return false;
   }
   // While painting, the form must realise its palette before the paint goes on.

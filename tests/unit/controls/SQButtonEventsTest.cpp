@@ -275,6 +275,19 @@ TEST_F(ButtonEventsTest, WritingCheckShowsItsNormalPictureWhateverTheState) {
   EXPECT_EQ(Look(), "check normal|down");
 }
 
+TEST_F(ButtonEventsTest, DoubleClickPressesWithoutASecondClick) {
+  Give({"normal", "over", "down"});
+  button.OnDblClick = [this](TComponent*) { Log("double(" + Shown() + ")", &button); };
+  Do("enter");
+  Do("down");
+  Do("up");
+  Window().SimulateDoubleClick(TMouseButton::Left, kInside, TShift::Left);
+  EXPECT_EQ(Look(), "down|down");
+  Do("up");
+  EXPECT_EQ(Look(), "normal|normal");
+  EXPECT_EQ(log, "enter down click(down) up double(normal) down up");
+}
+
 TEST_F(ButtonEventsTest, PressAndReleasePassTheButtonAndTheirArguments) {
   struct Call {
     TComponent* sender;

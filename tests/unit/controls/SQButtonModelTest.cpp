@@ -421,6 +421,38 @@ TEST_F(ButtonTest, CaptionOffsetRepaintsAlsoWhenUnchanged) {
   EXPECT_GT(button.Invalidates, invalidates);
 }
 
+struct PaletteCase {
+  const char* name;
+  bool visible;
+  unsigned componentState;
+  bool flagCleared;
+};
+
+void PrintTo(const PaletteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PaletteChangeTest : public ButtonTest, public ::testing::WithParamInterface<PaletteCase> {};
+
+// True-colour graphics have no palette: a modified flag is only cleared, and
+// only where the button would realise a palette at all.
+TEST_P(PaletteChangeTest, ModifiedFlagWithoutAPaletteIsClearedWhereItCounts) {
+  const PaletteCase& c = GetParam();
+  button.SetPicture(SolidBitmap(8, 8, kNormal).get());
+  button.SetVisible(c.visible);
+  button.SetComponentState(c.componentState);
+  button.Picture().Graphic()->SetPaletteModified(true);
+
+  button.SetStretch(true);  // runs the display step
+
+  EXPECT_EQ(!button.Picture().Graphic()->PaletteModified(), c.flagCleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaletteChangeTest,
+    ::testing::Values(PaletteCase{"visible", true, 0, true}, PaletteCase{"hidden", false, 0, false},
+                      PaletteCase{"loading", true, ComponentState::Loading, false}));
+
 TEST_F(ButtonTest, PaletteIsThatOfTheDisplayedGraphic) {
   EXPECT_EQ(button.PicturePalette(), 0u);
   button.SetPicture(SolidBitmap(8, 8, kNormal).get());
