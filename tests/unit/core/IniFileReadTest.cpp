@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <ostream>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -187,7 +188,7 @@ TEST_F(IniFileTest, BooleansAreNonzeroIntegers) {
 // write leaves what is there alone.
 class IniUnreadableTest : public IniFileTest, public testing::WithParamInterface<const char*> {
  protected:
-  void MakeUnreadable() {
+  void MakeUnreadable() const {
     const std::string kind = GetParam();
     if (kind == "folder") {
       std::filesystem::create_directories(FilePath() / "inside");
@@ -196,28 +197,39 @@ class IniUnreadableTest : public IniFileTest, public testing::WithParamInterface
     } else if (kind == "oversized") {
       Write("[C]\nA=1\n" + std::string(17 * 1024 * 1024, ';'));
     } else if (kind == "no-permission") {
-      if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads files without read permission";
-      }
       Write("[C]\nA=1\n");
       std::filesystem::permissions(FilePath(), std::filesystem::perms::none);
+      std::filesystem::permissions(home_.Root(), std::filesystem::perms::all);
     }
+  }
+
+  std::uintmax_t FileSize() const {
+    return std::filesystem::is_regular_file(FilePath()) ? std::filesystem::file_size(FilePath())
+                                                        : 0;
+  }
+
+  bool ReadsGiveDefaultsAndWriteIsRefused() const {
+    TIniFile ini = Ini();
+    return ini.ReadString("C", "A", "d") == "d" && ini.ReadInteger("C", "A", 5) == 5 &&
+           !ini.WriteString("C", "A", "2");
   }
 };
 
 TEST_P(IniUnreadableTest, ReadsGiveDefaultsAndWritesChangeNothing) {
   MakeUnreadable();
-  if (IsSkipped()) {
-    return;
+  const auto sizeBefore = FileSize();
+  if (std::string(GetParam()) == "no-permission" && geteuid() == 0) {
+    // Root reads every file: check as an ordinary user in a child process.
+    EXPECT_EXIT(
+        {
+          const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+          std::exit(dropped && ReadsGiveDefaultsAndWriteIsRefused() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  } else {
+    EXPECT_TRUE(ReadsGiveDefaultsAndWriteIsRefused());
   }
-  const auto sizeBefore =
-      std::filesystem::is_regular_file(FilePath()) ? std::filesystem::file_size(FilePath()) : 0;
-  EXPECT_EQ(Ini().ReadString("C", "A", "d"), "d");
-  EXPECT_EQ(Ini().ReadInteger("C", "A", 5), 5);
-  EXPECT_FALSE(Ini().WriteString("C", "A", "2"));
-  EXPECT_EQ(
-      std::filesystem::is_regular_file(FilePath()) ? std::filesystem::file_size(FilePath()) : 0,
-      sizeBefore);
+  EXPECT_EQ(FileSize(), sizeBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, IniUnreadableTest,
