@@ -1,0 +1,115 @@
+#include "windows/UpdataThread.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/IniFile.h"
+#include "core/uPublicConfig.h"
+#include "core/uPublicUnit.h"
+#include "platform/Application.h"
+#include "platform/posix/ProcessStart.h"
+#include "windows/InstallerSignature.h"
+
+namespace {
+
+constexpr std::size_t kVersionFileLimit = 1024 * 1024;
+constexpr const char* kInstallerName = "Setup_tolu9rvk";
+
+bool SaveFile(const std::string& path, const std::string& content) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  file.close();
+  return !file.fail();
+}
+
+bool IsUpdateWanted(const std::string& currentVersion, const std::string& upgradeRange) {
+  const int newVersion = VersionNumber(currentVersion);
+  const int lastVersion = VersionNumber(ReadLastUpgradeVersion());
+  return lastVersion < newVersion && newVersion > ClientVersion &&
+         IsVersionInUpgradeRange(upgradeRange);
+}
+
+void MakeExecutable(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add, ignored);
+}
+
+}  // namespace
+
+TUpdateSettings TUpdateSettings::FromLauncher() {
+  return {VersionCheck, VersionDownLoad, UpdatePublicKey, ::ExecutablePath(), {}};
+}
+
+TUpdataThread::TUpdataThread(IUpdateWindows& windows, TUpdateSettings settings)
+    : FWindows(windows), FSettings(std::move(settings)) {}
+
+void TUpdataThread::Execute() {
+  const std::optional<TOffer> offer = FetchOffer();
+  if (!offer || !IsUpdateWanted(offer->CurrentVersion, offer->UpgradeRange)) {
+    return;
+  }
+  FMsg = "檢測到最新版本" + offer->CurrentVersion + "，確認更新！";
+  Synchronize([this] { ShowMsg(); });
+  Synchronize([this] { FWindows.HideLauncher(); });
+
+  if (!DownloadInstaller(*offer)) {
+    FMsg = "網絡出錯";
+    Synchronize([this] { ShowMsg(); });
+    // Hidden windows and no way back to them would leave a launcher nobody can reach.
+    Synchronize([this] { FWindows.ShowLauncher(); });
+    return;
+  }
+  // Whether the installer really started is not examined: it takes over from here.
+  StartDetachedProgram(InstallerPath());
+  TIniFile(IniFilePath(true))
+      .WriteString("Common", "LastTimeUpGradeVersion", offer->CurrentVersion);
+  Synchronize([this] { FWindows.CloseApp(); });
+}
+
+// The version file goes through a copy beside the executable, which is
+// removed again whether or not it could be read.
+std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
+  const std::optional<std::string> body =
+      HttpGetToMemory(FSettings.VersionUrl, kVersionFileLimit, FSettings.Limits);
+  if (!body) {
+    return std::nullopt;
+  }
+  const std::string copyPath = FSettings.ExecutablePath + ".ini";
+  const bool saved = SaveFile(copyPath, *body);
+  const TIniFile copy(copyPath);
+  std::optional<TOffer> offer;
+  if (saved) {
+    offer = TOffer{copy.ReadString("version", "currentversion", ""),
+                   copy.ReadString("version", "upgraderange", ""),
+                   copy.ReadString("version", "signature", "")};
+  }
+  std::error_code ignored;
+  std::filesystem::remove(copyPath, ignored);
+  return offer;
+}
+
+std::string TUpdataThread::InstallerPath() const {
+  return std::filesystem::path(FSettings.ExecutablePath).replace_filename(kInstallerName).string();
+}
+
+// Only an installer signed with the configured key is kept; any other is
+// removed and counts as a failed download.
+bool TUpdataThread::DownloadInstaller(const TOffer& offer) const {
+  const std::string installer = InstallerPath();
+  if (!HttpGetToFile(FSettings.InstallerUrl, installer, FSettings.Limits)) {
+    return false;
+  }
+  if (FSettings.PublicKey.empty() ||
+      !IsInstallerSignatureValid(installer, offer.Signature, FSettings.PublicKey)) {
+    std::error_code ignored;
+    std::filesystem::remove(installer, ignored);
+    return false;
+  }
+  MakeExecutable(installer);
+  return true;
+}
+
+void TUpdataThread::ShowMsg() {
+  Application().MessageBox(FMsg, Application().Title());
+}
