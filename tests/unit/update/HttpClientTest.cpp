@@ -1,0 +1,108 @@
+#include "platform/http/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "LocalWebServer.h"
+#include "TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// A stall ends after one second instead of thirty; the behaviour is that of the defaults.
+const THttpLimits kQuickLimits{2000ms, 1, 1s, 5};
+
+class HttpClientTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto& routes = FServer.Routes();
+    routes.Get("/small", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("[version]\ncurrentversion=1.0.0.5\n", "text/plain");
+    });
+    routes.Get("/exact", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(kMiB, 'a'), "application/octet-stream");
+    });
+    routes.Get("/oversized", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(kMiB + 1, 'a'), "application/octet-stream");
+    });
+    routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.set_content("not here", "text/plain");
+    });
+    routes.Get("/failing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 500;
+      response.set_content("broken", "text/plain");
+    });
+    routes.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("/loop");
+    });
+    routes.Get(R"(/hop/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+      const int left = std::stoi(request.matches[1]);
+      response.set_redirect(left == 0 ? "/small" : "/hop/" + std::to_string(left - 1));
+    });
+    ServeStall(FServer, "/stall", 1000);
+    ServeBrokenBody(FServer, "/broken", 4 * kMiB, kMiB);
+    FServer.Start();
+  }
+
+  TLocalWebServer FServer;
+  TTempFolder FFolder;
+};
+
+TEST_F(HttpClientTest, GetToMemoryDeliversTheBodyWithinTheCap) {
+  EXPECT_EQ(HttpGetToMemory(FServer.Url("/small"), kMiB, kQuickLimits),
+            "[version]\ncurrentversion=1.0.0.5\n");
+  EXPECT_EQ(HttpGetToMemory(FServer.Url("/exact"), kMiB, kQuickLimits)->size(), kMiB);
+}
+
+TEST_F(HttpClientTest, EveryFailureIsAFailedGet) {
+  struct TCase {
+    const char* What;
+    std::string Url;
+  };
+  const TCase cases[] = {
+      {"connection refused", RefusingUrl("/small")},
+      {"status 404", FServer.Url("/missing")},
+      {"status 500", FServer.Url("/failing")},
+      {"redirect loop", FServer.Url("/loop")},
+      {"six redirects", FServer.Url("/hop/5")},
+      {"stalled transfer", FServer.Url("/stall")},
+      {"connection broken mid-way", FServer.Url("/broken")},
+      {"not http", "file:///etc/hostname"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_FALSE(HttpGetToMemory(c.Url, kMiB, kQuickLimits)) << c.What;
+    EXPECT_FALSE(HttpGetToFile(c.Url, FFolder / "download", kQuickLimits)) << c.What;
+    EXPECT_TRUE(std::filesystem::is_empty(FFolder.Path())) << c.What << ": something was left";
+  }
+}
+
+TEST_F(HttpClientTest, ABodyOverTheCapIsAFailedGet) {
+  EXPECT_FALSE(HttpGetToMemory(FServer.Url("/oversized"), kMiB, kQuickLimits));
+}
+
+TEST_F(HttpClientTest, FiveRedirectsAreFollowed) {
+  EXPECT_TRUE(HttpGetToMemory(FServer.Url("/hop/4"), kMiB, kQuickLimits));
+}
+
+TEST_F(HttpClientTest, GetToFileReplacesTheTargetOnlyWhenComplete) {
+  const auto target = FFolder / "download";
+  WriteFile(target, "previous");
+
+  EXPECT_FALSE(HttpGetToFile(FServer.Url("/broken"), target, kQuickLimits));
+  EXPECT_EQ(ReadFile(target), "previous");
+
+  EXPECT_TRUE(HttpGetToFile(FServer.Url("/exact"), target, kQuickLimits));
+  EXPECT_EQ(ReadFile(target), std::string(kMiB, 'a'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder.Path()), {}), 1);
+}
+
+TEST_F(HttpClientTest, GetToFileFailsWhenTheFolderIsMissing) {
+  EXPECT_FALSE(HttpGetToFile(FServer.Url("/small"), FFolder / "absent" / "download", kQuickLimits));
+}
+
+}  // namespace

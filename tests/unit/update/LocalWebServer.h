@@ -1,0 +1,87 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+// A web server on 127.0.0.1 for one test: add routes to Routes(), then Start().
+// Handlers that keep a connection open (stalls) should watch Stopping().
+class TLocalWebServer {
+ public:
+  TLocalWebServer() { FPort = FServer.bind_to_any_port("127.0.0.1"); }
+  ~TLocalWebServer() {
+    FStopping = true;
+    FServer.stop();
+    if (FThread.joinable()) {
+      FThread.join();
+    }
+  }
+  TLocalWebServer(const TLocalWebServer&) = delete;
+  TLocalWebServer& operator=(const TLocalWebServer&) = delete;
+
+  httplib::Server& Routes() { return FServer; }
+  void Start() {
+    FThread = std::thread([this] { FServer.listen_after_bind(); });
+    while (!FServer.is_running()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool Stopping() const { return FStopping; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(FPort) + path;
+  }
+
+ private:
+  httplib::Server FServer;
+  int FPort = 0;
+  std::atomic<bool> FStopping = false;
+  std::thread FThread;
+};
+
+// A URL on 127.0.0.1 where nothing listens: the port was free a moment ago.
+inline std::string RefusingUrl(const std::string& path) {
+  httplib::Server probe;
+  const int port = probe.bind_to_any_port("127.0.0.1");
+  probe.stop();
+  return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
+// Sends the first bytes of a body of declaredLength, then nothing more until
+// the client gives up or the server stops.
+inline void ServeStall(TLocalWebServer& server, const std::string& path,
+                       std::size_t declaredLength) {
+  server.Routes().Get(
+      path, [&server, declaredLength](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            declaredLength, "application/octet-stream",
+            [&server](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+              if (offset == 0) {
+                return sink.write("[version]\n", 10);
+              }
+              while (!server.Stopping() && sink.is_writable()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+              return false;
+            });
+      });
+}
+
+// Sends the first sentBytes of a body of declaredLength, then breaks the connection.
+inline void ServeBrokenBody(TLocalWebServer& server, const std::string& path,
+                            std::size_t declaredLength, std::size_t sentBytes) {
+  server.Routes().Get(
+      path, [declaredLength, sentBytes](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            declaredLength, "application/octet-stream",
+            [sentBytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+              if (offset >= sentBytes) {
+                return false;
+              }
+              const std::string part(sentBytes - offset, 'x');
+              return sink.write(part.data(), part.size());
+            });
+      });
+}
