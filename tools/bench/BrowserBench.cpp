@@ -233,7 +233,11 @@ int RunParent(const std::string& self) {
       startMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     }
   }
-  std::printf("runs: %d\n", kRuns);
+  std::ifstream loadavg("/proc/loadavg");
+  std::string load;
+  std::getline(loadavg, load);
+  std::printf("runs: %d; load average at the end: %s; cores: %ld\n", kRuns, load.c_str(),
+              sysconf(_SC_NPROCESSORS_ONLN));
   if (!startMs.empty()) {
     std::printf("start to page loaded, one view: %.0f ms\n", Median(startMs));
   }
