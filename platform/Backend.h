@@ -97,6 +97,10 @@ class IWindowPeer {
   virtual void Invalidate(const TRect& clientRect) = 0;
   // Paints pending invalid parts now.
   virtual void Update() = 0;
+  // The part of the client area that the window system composites as glass;
+  // controls painted there are marked with ControlState::GlassPaint. Empty
+  // where the host has no glass.
+  virtual TRect GlassArea() const { return {}; }
 
   // Starts the window manager's move or resize with the pointer that is down.
   virtual void BeginMoveDrag(TPoint screen) = 0;

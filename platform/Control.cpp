@@ -477,9 +477,23 @@ void TWinControl::AlignControls() {
 
 void TWinControl::PaintBackground(TCanvas&) {}
 
+namespace {
+
+TRect GlassAreaOf(TForm* form) {
+  return form != nullptr && form->Peer() != nullptr ? form->Peer()->GlassArea() : TRect{};
+}
+
+bool Overlaps(const TRect& a, const TRect& b) {
+  return !a.IsEmpty() && !b.IsEmpty() && a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom &&
+         b.Top < a.Bottom;
+}
+
+}  // namespace
+
 void TWinControl::PaintTo(TCanvas& canvas) {
   PaintBackground(canvas);
   cairo_t* cr = canvas.Handle();
+  const TRect glass = GlassAreaOf(ParentForm());
   for (TControl* child : controls_) {
     if (!child->Visible() || child->Width() <= 0 || child->Height() <= 0) {
       continue;
@@ -490,7 +504,14 @@ void TWinControl::PaintTo(TCanvas& canvas) {
     cairo_clip(cr);
     // Each control starts with a fresh canvas state (font, brush, pen).
     TCanvas childCanvas(cr);
+    const TPoint origin = child->OriginInForm();
+    const bool onGlass =
+        Overlaps(glass, TRect::FromSize(origin.X, origin.Y, child->Width(), child->Height()));
+    if (onGlass) {
+      child->controlState_ |= ControlState::GlassPaint;
+    }
     child->PaintTo(childCanvas);
+    child->controlState_ &= ~ControlState::GlassPaint;
     cairo_restore(cr);
   }
 }

@@ -37,6 +37,7 @@ class HeadlessWindow : public IWindowPeer {
   void SetColorKey(bool enabled, TColor key) override;
   void Invalidate(const TRect& clientRect) override;
   void Update() override { ++updates_; }
+  TRect GlassArea() const override { return glass_; }
   void BeginMoveDrag(TPoint screen) override;
   void BeginResizeDrag(int hitTest, TPoint screen) override;
   void SetForeground() override;
@@ -76,6 +77,10 @@ class HeadlessWindow : public IWindowPeer {
     bool Visible = false;
   };
   const std::map<INativeChildPeer*, ChildPlacement>& NativeChildren() const { return children_; }
+
+  // Makes a part of the client area composited glass, as a desktop with
+  // glass frames would.
+  void SetGlassArea(const TRect& area) { glass_ = area; }
 
   // Paints the client area now and returns it (ARGB32, owned by the window).
   cairo_surface_t* Paint();
@@ -126,5 +131,6 @@ class HeadlessWindow : public IWindowPeer {
   int updates_ = 0;
   bool needsPaint_ = false;
   TSurfacePtr surface_;
+  TRect glass_;
   std::map<INativeChildPeer*, ChildPlacement> children_;
 };
