@@ -214,7 +214,7 @@ TEST_F(ButtonPaintTest, CaptionTakesTheFontAndItsStateColour) {
 struct GlassCase {
   const char* name;
   bool jpeg;
-  bool glass;
+  TRect glassArea;  // form client coordinates
   bool captionCut;
 };
 
@@ -235,9 +235,7 @@ TEST_P(GlassPaintTest, OnGlassAnOpaquePictureIsBufferedAndTheCaptionCutAtItsEdge
   }
   button.SetCaption("A caption far wider than the picture");
   button.SetTxtOffsetWidth(5);
-  if (c.glass) {
-    button.SetControlState(button.ControlState() | ControlState::GlassPaint);
-  }
+  Window().SetGlassArea(c.glassArea);
 
   const TPainted painted = Paint();
 
@@ -252,13 +250,17 @@ TEST_P(GlassPaintTest, OnGlassAnOpaquePictureIsBufferedAndTheCaptionCutAtItsEdge
   }
   EXPECT_TRUE(captionInPicture);
   EXPECT_EQ(painted.AnyOtherThan({40, 10, 90, 38}, clWhite), !c.captionCut);
+  EXPECT_FALSE(button.ControlState() & ControlState::GlassPaint) << "marked only while painted";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GlassPaintTest,
-                         ::testing::Values(GlassCase{"JPEG on glass", true, true, true},
-                                           GlassCase{"JPEG off glass", true, false, false},
-                                           GlassCase{"PNG on glass takes the plain path", false,
-                                                     true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlassPaintTest,
+    ::testing::Values(
+        GlassCase{"JPEG on glass", true, {0, 0, 200, 60}, true},
+        GlassCase{"JPEG on a glass strip that touches it", true, {0, 30, 200, 40}, true},
+        GlassCase{"JPEG beside the glass", true, {100, 0, 200, 60}, false},
+        GlassCase{"JPEG without glass", true, {}, false},
+        GlassCase{"PNG on glass takes the plain path", false, {0, 0, 200, 60}, false}));
 
 TEST_F(ButtonPaintTest, DesignModeOutlinesTheButtonRunTimeDoesNot) {
   EXPECT_EQ(Paint().At(12, 10), clWhite);
