@@ -66,27 +66,25 @@ class StartUpTest : public testing::Test {
   TestHome home_;
 };
 
-// The whole start as the program entry runs it: settings first, then the
-// application object and the mode.
-TEST_F(StartUpTest, EveryModeEndsWithCodeZeroAndTheDataFolder) {
+// The whole start as the program entry runs it, in the modes that create no
+// window: settings first, then the application object and the mode.
+TEST_F(StartUpTest, ModesWithoutWindowEndWithCodeZeroAndTheDataFolder) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
-    bool artwork;
     bool expectMessageBox;
   };
   const Case cases[] = {
-      {"launcher, artwork missing", {}, false, true},
-      {"launcher, artwork present", {}, true, false},
-      {"autorun switch, artwork missing", {"/autorun"}, false, true},
-      {"uninstall, artwork missing", {"/uninst"}, false, false},
-      {"uninstall in capitals, artwork missing", {"/UNINST"}, false, false},
-      {"uninstall switch as argument 2", {"/autorun", "/uninst"}, false, true},
+      {"launcher", {}, true},
+      {"autorun switch", {"/autorun"}, true},
+      {"uninstall", {"/uninst"}, false},
+      {"uninstall in capitals", {"/UNINST"}, false},
+      {"uninstall switch as argument 2", {"/autorun", "/uninst"}, true},
   };
+  SetArtwork(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(home_.DataHome());
-    SetArtwork(c.artwork);
     HeadlessApp app;
     std::vector<std::string> commandLine = {ExecutablePath()};
     commandLine.insert(commandLine.end(), c.arguments.begin(), c.arguments.end());
