@@ -1,7 +1,7 @@
+#include "core/uPublicUnit.h"
+
 #include <filesystem>
 #include <system_error>
-
-#include "core/uPublicUnit.h"
 
 namespace {
 
