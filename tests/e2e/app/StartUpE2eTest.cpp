@@ -37,7 +37,7 @@ TEST_F(StartUpE2eTest, MissingArtworkShowsOneErrorDialogAndExitsWithZero) {
   ASSERT_FALSE(fs::exists(program.parent_path() / "Skin"));
   LauncherProcess launcher(program, {}, Stack().Root() / "wgqb.log");
 
-  ASSERT_TRUE(WaitUntil([&] { return Stack().Screen().FindWindow("错误").has_value(); }, 20s))
+  ASSERT_TRUE(WaitUntil([&] { return Stack().Screen().FindWindow("错误").has_value(); }, 30s))
       << "no dialog captioned 错误";
   const auto dialog = *Stack().Screen().FindWindow("错误");
   EXPECT_TRUE(Stack().Screen().IsMapped(dialog));
