@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "LocalWebServer.h"
-#include "TempFolder.h"
+#include "tests/unit/core/TestHome.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ const THttpLimits kQuickLimits{2000ms, 1, 1s, 5};
 class HttpClientTest : public testing::Test {
  protected:
   void SetUp() override {
+    std::filesystem::create_directories(FFolder);
     auto& routes = FServer.Routes();
     routes.Get("/small", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("[version]\ncurrentversion=1.0.0.5\n", "text/plain");
@@ -50,7 +51,8 @@ class HttpClientTest : public testing::Test {
   }
 
   TLocalWebServer FServer;
-  TTempFolder FFolder;
+  TestHome FHome;
+  const std::filesystem::path FFolder = FHome.Root() / "downloads";
 };
 
 TEST_F(HttpClientTest, GetToMemoryDeliversTheBodyWithinTheCap) {
@@ -77,7 +79,7 @@ TEST_F(HttpClientTest, EveryFailureIsAFailedGet) {
   for (const TCase& c : cases) {
     EXPECT_FALSE(HttpGetToMemory(c.Url, kMiB, kQuickLimits)) << c.What;
     EXPECT_FALSE(HttpGetToFile(c.Url, FFolder / "download", kQuickLimits)) << c.What;
-    EXPECT_TRUE(std::filesystem::is_empty(FFolder.Path())) << c.What << ": something was left";
+    EXPECT_TRUE(std::filesystem::is_empty(FFolder)) << c.What << ": something was left";
   }
 }
 
@@ -98,7 +100,7 @@ TEST_F(HttpClientTest, GetToFileReplacesTheTargetOnlyWhenComplete) {
 
   EXPECT_TRUE(HttpGetToFile(FServer.Url("/exact"), target, kQuickLimits));
   EXPECT_EQ(ReadFile(target), std::string(kMiB, 'a'));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder.Path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 1);
 }
 
 TEST_F(HttpClientTest, GetToFileFailsWhenTheFolderIsMissing) {

@@ -1,0 +1,274 @@
+#include "windows/UpdataThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "LocalWebServer.h"
+#include "core/IniFile.h"
+#include "core/uPublicUnit.h"
+#include "platform/Application.h"
+#include "tests/support/headless/HeadlessApp.h"
+#include "tests/unit/core/TestHome.h"
+#include "windows/InstallerSignature.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kTitle = "星樂霧港奇兵錄";
+const std::string kFailure = "網絡出錯";
+std::string Offer(const std::string& version) {
+  return "檢測到最新版本" + version + "，確認更新！";
+}
+
+// The launcher windows as the checker sees them. Every call is logged with the
+// message boxes that came before it, so the log shows the order of everything
+// the checker did on the GUI thread.
+class TStandInWindows : public IUpdateWindows {
+ public:
+  explicit TStandInWindows(HeadlessBackend& backend) : FBackend(backend) {}
+
+  void HideLauncher() override { Log("HideLauncher"); }
+  void ShowLauncher() override { Log("ShowLauncher"); }
+  void CloseApp() override { Log("CloseApp"); }
+
+  std::vector<std::string> Calls() {
+    TakeMessageBoxes();
+    return FCalls;
+  }
+
+ private:
+  void Log(const std::string& call) {
+    TakeMessageBoxes();
+    FCalls.push_back(Application().OnGuiThread() ? call : call + " (off the GUI thread)");
+  }
+  void TakeMessageBoxes() {
+    const auto& boxes = FBackend.MessageBoxes();
+    for (; FBoxesSeen < boxes.size(); ++FBoxesSeen) {
+      const bool plain =
+          boxes[FBoxesSeen].Caption == kTitle && boxes[FBoxesSeen].Flags == MsgBox::Ok;
+      FCalls.push_back("box: " + boxes[FBoxesSeen].Text + (plain ? "" : " (not the plain box)"));
+    }
+  }
+
+  HeadlessBackend& FBackend;
+  std::vector<std::string> FCalls;
+  std::size_t FBoxesSeen = 0;
+};
+
+class UpdataThreadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Application().SetTitle(kTitle);
+    std::filesystem::create_directories(FProgramFolder);
+    FServer.Routes().Get("/app.ini", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content(FVersionFile, "text/plain");
+    });
+    FServer.Routes().Get("/setup", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content(FInstallerServed, "application/octet-stream");
+    });
+    FServer.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+    });
+    FServer.Routes().Get("/failing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 500;
+    });
+    FServer.Routes().Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("/loop");
+    });
+    FServer.Routes().Get("/oversized", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("[version]\ncurrentversion=1.0.0.5\n;" + std::string(1024 * 1024, 'x'),
+                           "text/plain");
+    });
+    ServeStall(FServer, "/stall", 1000);
+    ServeBrokenBody(FServer, "/broken", 1024 * 1024, 4096);
+    FServer.Start();
+
+    FSettings = {FServer.Url("/app.ini"), FServer.Url("/setup"), FKeys.PublicKey,
+                 (FProgramFolder / "wgqb").string(), THttpLimits{2000ms, 1, 1s, 5}};
+  }
+
+  // An installer that leaves a marker when it runs, signed with the installation's key.
+  void OfferSignedInstaller(const std::string& version) {
+    FInstallerServed = "#!/bin/sh\necho ran > '" + FMarker.string() + ".tmp' && mv '" +
+                       FMarker.string() + ".tmp' '" + FMarker.string() + "'\n";
+    const auto unsigned_ = FHome.Root() / "unsigned";
+    WriteFile(unsigned_, FInstallerServed);
+    FVersionFile = "[version]\ncurrentversion=" + version +
+                   "\nsignature=" + SignInstaller(unsigned_, FKeys.SecretKey).value() + "\n";
+  }
+
+  void RecordVersion(const std::string& version) {
+    TIniFile(IniFilePath(true)).WriteString("Common", "LastTimeUpGradeVersion", version);
+  }
+  std::string RecordedVersion() const {
+    return TIniFile(IniFilePath(true)).ReadString("Common", "LastTimeUpGradeVersion", "(none)");
+  }
+
+  // Runs the checker to its end while this thread serves as the GUI thread.
+  std::vector<std::string> RunChecker() {
+    std::shared_ptr<TUpdataThread> checker =
+        TThread::Create<TUpdataThread>(FWindows, FSettings).lock();
+    while (!checker->Finished()) {
+      FApp.Pump();
+      std::this_thread::sleep_for(1ms);
+    }
+    FApp.Pump();
+    checker->SetFreeOnTerminate(true);
+    return FWindows.Calls();
+  }
+
+  std::vector<std::string> FilesBesideTheProgram() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(FProgramFolder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  bool InstallerRan() {
+    for (int tries = 0; tries < 3000 && !std::filesystem::exists(FMarker); ++tries) {
+      std::this_thread::sleep_for(10ms);
+    }
+    return std::filesystem::exists(FMarker);
+  }
+
+  TestHome FHome;
+  HeadlessApp FApp;
+  TStandInWindows FWindows{FApp.Backend()};
+  TLocalWebServer FServer;
+  const TSigningKeys FKeys = GenerateSigningKeys();
+  const std::filesystem::path FProgramFolder = FHome.Root() / "program";
+  const std::filesystem::path FInstaller = FProgramFolder / "Setup_tolu9rvk";
+  const std::filesystem::path FMarker = FHome.Root() / "installer-ran";
+  std::string FVersionFile;
+  std::string FInstallerServed;
+  TUpdateSettings FSettings;
+};
+
+TEST_F(UpdataThreadTest, ASignedUpdateIsOfferedDownloadedStartedAndRecorded) {
+  OfferSignedInstaller("1.0.0.5");
+
+  EXPECT_EQ(RunChecker(),
+            (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher", "CloseApp"}));
+  EXPECT_TRUE(InstallerRan());
+  EXPECT_EQ(RecordedVersion(), "1.0.0.5");
+  EXPECT_EQ(ReadFile(FInstaller), FInstallerServed);
+  EXPECT_TRUE((std::filesystem::status(FInstaller).permissions() &
+               std::filesystem::perms::owner_exec) != std::filesystem::perms::none);
+  EXPECT_EQ(FilesBesideTheProgram(), std::vector<std::string>{"Setup_tolu9rvk"});
+}
+
+TEST_F(UpdataThreadTest, TheDecisionFollowsVersionRecordAndRange) {
+  struct TCase {
+    std::string VersionFile;
+    std::optional<std::string> Recorded;
+    bool Offered;
+  };
+  const TCase cases[] = {
+      {"currentversion=1.0.0.5", std::nullopt, true},
+      {"currentversion=1.0.0.5", "1.0.0.5", false},
+      {"currentversion=1.0.0.5", "1.0.0.4", true},
+      {"currentversion=1.0.0.5", "1.0.0.6", false},
+      {"currentversion=1.0.0.5", "not a version", true},
+      {"currentversion=1.0.0.0", std::nullopt, false},
+      {"currentversion=1.1", std::nullopt, false},
+      {"currentversion=1.0.0.5\nupgraderange=900-999,1001", std::nullopt, false},
+      {"currentversion=1.0.0.5\nupgraderange=1000", std::nullopt, true},
+      {"currentversion=1.0.0.5\nupgraderange=990-1010", std::nullopt, true},
+      {"currentversion=1.0.0.5\nupgraderange=-1000", std::nullopt, true},
+      {"currentversion=1.0.0.5\nupgraderange=,1000", std::nullopt, false},
+      {"currentversion=1.0.0.5\nupgraderange=1000,,5", std::nullopt, true},
+      {"currentversion=1.0.0.5\nupgraderange=1000-", std::nullopt, false},
+      {"upgraderange=1000", std::nullopt, false},
+      {"currentversion=newest", std::nullopt, false},
+      {"currentversion=", std::nullopt, false},
+  };
+  FSettings.InstallerUrl = FServer.Url("/missing");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.VersionFile + " recorded " + c.Recorded.value_or("nothing"));
+    std::filesystem::remove(IniFilePath(true));
+    if (c.Recorded) {
+      RecordVersion(*c.Recorded);
+    }
+    FVersionFile = "[version]\n" + c.VersionFile + "\n";
+    const auto boxesBefore = FApp.Backend().MessageBoxes().size();
+
+    RunChecker();
+
+    const auto& boxes = FApp.Backend().MessageBoxes();
+    const bool offered = boxes.size() > boxesBefore && boxes[boxesBefore].Text == Offer("1.0.0.5");
+    EXPECT_EQ(offered, c.Offered);
+    EXPECT_EQ(RecordedVersion(), c.Recorded.value_or("(none)"));
+    EXPECT_TRUE(FilesBesideTheProgram().empty());
+  }
+}
+
+TEST_F(UpdataThreadTest, AnUnavailableVersionFileEndsTheCheckSilently) {
+  OfferSignedInstaller("1.0.0.5");
+  const std::string urls[] = {RefusingUrl("/app.ini"), FServer.Url("/missing"),
+                              FServer.Url("/failing"), FServer.Url("/stall"),
+                              FServer.Url("/loop"),    FServer.Url("/oversized"),
+                              FServer.Url("/broken")};
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    FSettings.VersionUrl = url;
+    EXPECT_TRUE(RunChecker().empty());
+    EXPECT_TRUE(FilesBesideTheProgram().empty());
+    EXPECT_EQ(RecordedVersion(), "(none)");
+  }
+}
+
+TEST_F(UpdataThreadTest, AVersionFileThatCannotBeCopiedBesideTheProgramEndsTheCheck) {
+  OfferSignedInstaller("1.0.0.5");
+  FSettings.ExecutablePath = (FProgramFolder / "absent" / "wgqb").string();
+  EXPECT_TRUE(RunChecker().empty());
+}
+
+TEST_F(UpdataThreadTest, AFailedDownloadShowsTheLauncherAgainAndKeepsTheRecord) {
+  OfferSignedInstaller("1.0.0.5");
+  RecordVersion("1.0.0.1");
+  WriteFile(FInstaller, "an older installer");
+  FSettings.InstallerUrl = FServer.Url("/broken");
+
+  EXPECT_EQ(RunChecker(), (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher",
+                                                    "box: " + kFailure, "ShowLauncher"}));
+  EXPECT_EQ(RecordedVersion(), "1.0.0.1");
+  EXPECT_EQ(ReadFile(FInstaller), "an older installer");
+  EXPECT_EQ(FilesBesideTheProgram(), std::vector<std::string>{"Setup_tolu9rvk"});
+}
+
+TEST_F(UpdataThreadTest, AnInstallerWithoutAValidSignatureIsRemovedAndNeverStarted) {
+  struct TCase {
+    const char* What;
+    std::function<void()> Spoil;
+  };
+  const TCase cases[] = {
+      {"tampered installer", [this] { FInstallerServed += "echo tampered\n"; }},
+      {"no signature", [this] { FVersionFile = "[version]\ncurrentversion=1.0.0.5\n"; }},
+      {"signature by another key",
+       [this] { FSettings.PublicKey = GenerateSigningKeys().PublicKey; }},
+      {"no key configured", [this] { FSettings.PublicKey.clear(); }},
+      {"key not base64", [this] { FSettings.PublicKey = "not a key"; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    FSettings.PublicKey = FKeys.PublicKey;
+    OfferSignedInstaller("1.0.0.5");
+    c.Spoil();
+
+    const auto calls = RunChecker();
+
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"box: " + kFailure, "ShowLauncher"}));
+    EXPECT_TRUE(FilesBesideTheProgram().empty());
+    EXPECT_EQ(RecordedVersion(), "(none)");
+    EXPECT_FALSE(std::filesystem::exists(FMarker));
+  }
+}
+
+}  // namespace
