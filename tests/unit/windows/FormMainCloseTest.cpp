@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/uPublicConfig.h"
+#include "tests/unit/windows/LauncherFixture.h"
+#include "windows/LoginAddresses.h"
+#include "windows/uFormMain.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The game window between the launcher windows: a server choice in the login
+// page opens it, and every way of closing it hands the player back to the
+// login window and then the back window.
+class FormMainCloseTest : public LauncherTest {
+ public:
+  FormMainCloseTest() {
+    StartLauncher();
+    LoginView().PageNavigates(kSite + std::string("/wg/launcher/"));
+    RecordShows(*FormLogin, "login");
+    RecordShows(*FormBack, "back");
+  }
+
+  // The player picks server sid in the login page.
+  void PickServer(int sid) {
+    ASSERT_TRUE(LoginView().PageNavigates(PlayUrl(sid)));
+    Pump();
+    ASSERT_NE(FormMain, nullptr);
+  }
+  static std::string PlayUrl(int sid) {
+    return kSite + PlayUrlMark() + "?sid=" + std::to_string(sid);
+  }
+
+  void RecordShows(TForm& form, std::string name) {
+    form.OnShow = [this, name, inner = form.OnShow](TComponent* s) {
+      shown.push_back(name);
+      if (inner) {
+        inner(s);
+      }
+    };
+  }
+
+  HeadlessWindow& Game() { return WindowOf(*FormMain); }
+  void Click(const TControl& control) {
+    TPoint origin = control.OriginInForm();
+    Game().SimulateClick({origin.X + 3, origin.Y + 3});
+  }
+
+  void CloseByButton() { Click(FormMain->imgClose); }
+  void CloseByReturnLink() { Click(FormMain->lblBackservicelist); }
+  void ExitFromTheTray() {
+    Click(FormMain->imgBossKey);
+    fakes->Icon(FormMain->Handle())->Press(TMouseButton::Right);
+    Pump();
+    const auto& entries = app.Backend().MenuCalls().back().Entries;
+    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries[1].Caption, "退出");
+    app.Backend().ChooseMenuEntry(1);
+  }
+
+  Strings shown;
+};
+
+TEST_F(FormMainCloseTest, AServerChoiceOpensTheMaximisedGameWindowOnThePlayUrl) {
+  PickServer(2);
+  EXPECT_EQ(GamePlayUrl, PlayUrl(2));
+  EXPECT_TRUE(Game().IsVisible());
+  EXPECT_EQ(FormMain->WindowState(), TWindowState::Maximized);
+  EXPECT_EQ(fakes->LastView()->Navigations, (Strings{PlayUrl(2)}));
+  EXPECT_FALSE(WindowOf(*FormLogin).IsVisible());
+  EXPECT_FALSE(WindowOf(*FormBack).IsVisible());
+  EXPECT_TRUE(Game().InTaskbar());
+  EXPECT_EQ(Game().Owner(), nullptr);
+}
+
+TEST_F(FormMainCloseTest, EveryWayOfClosingShowsTheLoginWindowThenTheBackWindow) {
+  struct Case {
+    const char* name;
+    void (FormMainCloseTest::*close)();
+  };
+  const Case cases[] = {
+      {"close button", &FormMainCloseTest::CloseByButton},
+      {"return link", &FormMainCloseTest::CloseByReturnLink},
+      {"tray menu exit", &FormMainCloseTest::ExitFromTheTray},
+  };
+  int sid = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PickServer(sid++);
+    shown.clear();
+    (this->*c.close)();
+    Pump();
+    EXPECT_EQ(FormMain, nullptr);
+    EXPECT_EQ(shown, (Strings{"login", "back"}));
+    EXPECT_TRUE(WindowOf(*FormLogin).IsVisible());
+    EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
+    EXPECT_EQ(fakes->TrayIcons().Count(), 0u);
+  }
+}
+
+}  // namespace
