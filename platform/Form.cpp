@@ -142,6 +142,8 @@ void TForm::SetVisible(bool visible) {
     PlaceOnFirstShow();
     StoreVisible(true);
     DoShow();
+    // The window is shown even when OnShow hid it meanwhile.
+    StoreVisible(true);
     switch (windowState_) {
       case TWindowState::Maximized:
         ShowPeer(ShowCmd::ShowMaximized);
@@ -203,7 +205,7 @@ void TForm::HidePeer() {
 
 void TForm::ShowWindow(int showCmd) {
   if (showCmd == ShowCmd::Hide) {
-    if (Visible()) {
+    if (Visible() || (peer_ && peer_->IsVisible())) {
       StoreVisible(false);
       HidePeer();
     }

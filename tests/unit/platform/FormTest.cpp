@@ -353,3 +353,19 @@ TEST(FpuTest, ControlWordTakesTheValueSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, AWindowHiddenByItsOwnShowHandlerIsShownAllTheSameAndHidesAgainLater) {
+  auto& form = Application().NewForm<TForm>();
+  form.OnShow = [&](TComponent*) { form.ShowWindow(ShowCmd::Hide); };
+  form.Show();
+  HeadlessWindow& window = HeadlessApp::WindowOf(form);
+  EXPECT_TRUE(window.IsVisible());
+  EXPECT_TRUE(form.Visible());
+  form.ShowWindow(ShowCmd::Hide);
+  EXPECT_FALSE(window.IsVisible());
+  EXPECT_FALSE(form.Visible());
+}
+
+}  // namespace
