@@ -23,7 +23,6 @@ TSQButton::TSQButton() {
                                  int y) { HandleMouseDown(sender, button, shift, x, y); };
   TControl::OnMouseUp = [this](TComponent* sender, TMouseButton button, TShiftState shift, int x,
                                int y) { HandleMouseUp(sender, button, shift, x, y); };
-  FTxtOffsetWidth = 25;
   SetHeight(28);
   SetWidth(80);
 }

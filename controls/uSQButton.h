@@ -168,7 +168,7 @@ class TSQButton : public TGraphicControl {
   TColor FTxtColorMouseOver = clBlack;
   TColor FTxtColorMouseDown = clBlack;
   TColor FTxtColorDisable = clBlack;
-  std::int32_t FTxtOffsetWidth = 0;
+  std::int32_t FTxtOffsetWidth = 25;
   bool FStretch = false;
   bool FCenter = false;
   bool FIncrementalDisplay = false;
