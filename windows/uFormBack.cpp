@@ -4,6 +4,7 @@
 #include "core/uPublicUnit.h"
 #include "platform/TrayIcon.h"
 #include "windows/LayeredImage.h"
+#include "windows/WindowHide.h"
 #include "windows/uFormLogin.h"
 
 TFormBack* FormBack = nullptr;
@@ -148,7 +149,7 @@ void TFormBack::mniExitClick(TComponent*) {
 }
 
 void TFormBack::WMOnTimer(TMessage&) {
-  ShowWindow(ShowCmd::Hide);
+  HideWindowNow(*this);
   Application().KillTimer(Handle(), Handle());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,13 @@ struct AutorunCase {
   std::vector<std::string> arguments;
   bool hides;
 };
+
+void PrintTo(const AutorunCase& c, std::ostream* os) {
+  *os << "arguments:";
+  for (const std::string& argument : c.arguments) {
+    *os << " " << argument;
+  }
+}
 
 class CheckMinsizeAfterCloseTest : public FormBackTest,
                                    public ::testing::WithParamInterface<AutorunCase> {};

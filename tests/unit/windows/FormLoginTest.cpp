@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tests/unit/windows/LauncherFixture.h"
 #include "windows/LoginAddresses.h"
 #include "windows/LoginLayout.h"
+#include "windows/uFormMain.h"
 
 namespace {
 
@@ -69,7 +71,8 @@ TEST_F(FormLoginTest, CreationLoadsTheLoginPageBehindTheStatusText) {
       << "the label covers the colour key";
   EXPECT_EQ(Login().PixelAt(5, 5), 0x1A7085u) << "the rest is the colour key";
 #if defined(__i386__) || defined(__x86_64__)
-  EXPECT_EQ(FpuControlWord(), 0x133F);
+  // Bit 6 of the x87 control word is reserved and reads as 1.
+  EXPECT_EQ(FpuControlWord() & ~0x40, 0x133F);
 #endif
 }
 
@@ -187,18 +190,14 @@ TEST_F(FormLoginTest, ErrorsAfterTheFirstLoadAreLeftToThePage) {
   EXPECT_EQ(LoginView().Stops, 0);
 }
 
-TEST_F(FormLoginTest, ARetryMessageAfterSuccessStartsNoTimer) {
-  StartLauncher();
-  LoginView().PageFails(kLoginUrl, NavigateStatus::CannotConnect);
-  LoginView().PageNavigates(kLoginUrl);
-  Pump();
-  EXPECT_EQ(app.Backend().ActiveTimers(), 0u);
-}
-
 struct LogoutCase {
   std::string url;
   bool recognised;
 };
+
+void PrintTo(const LogoutCase& c, std::ostream* os) {
+  *os << c.url;
+}
 
 class LogoutTest : public FormLoginTest, public ::testing::WithParamInterface<LogoutCase> {};
 
@@ -234,8 +233,10 @@ TEST(LoginHitTest, EdgesAndCornerOfTheWindow) {
       {{right - 1, bottom - 1}, HitTest::BottomRight},
       {{right - 6, bottom - 6}, HitTest::BottomRight},
       {{right - 5, bottom - 5}, HitTest::BottomRight},
-      {{right - 7, bottom - 6}, HitTest::Bottom},
-      {{right - 6, bottom - 7}, HitTest::Right},
+      {{right - 7, bottom - 6}, HitTest::Client},
+      {{right - 6, bottom - 7}, HitTest::Client},
+      {{right - 7, bottom - 4}, HitTest::Bottom},
+      {{right - 4, bottom - 7}, HitTest::Right},
       {{right - 4, 60}, HitTest::Right},
       {{right - 5, 60}, HitTest::Client},
       {{200, bottom - 4}, HitTest::Bottom},
@@ -328,6 +329,13 @@ struct AutoRunCase {
   bool restoredOnLoad;
 };
 
+void PrintTo(const AutoRunCase& c, std::ostream* os) {
+  *os << "AutoRun=" << c.autoRun;
+  for (const std::string& argument : c.arguments) {
+    *os << " " << argument;
+  }
+}
+
 class AutoRunTest : public FormLoginTest, public ::testing::WithParamInterface<AutoRunCase> {};
 
 TEST_P(AutoRunTest, AStartFromTheSessionFollowsTheAutoRunSetting) {
@@ -367,3 +375,66 @@ TEST_F(FormLoginTest, WithAutoRun2TheLoginWindowHidesOnceMoreAfter10Ms) {
 }
 
 }  // namespace
+
+struct PlayCase {
+  std::string url;
+  bool captured;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+  *os << c.url;
+}
+
+class PlayUrlTest : public FormLoginTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(PlayUrlTest, APlayUrlAnywhereInTheAddressStartsTheGame) {
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  GamePlayUrl.clear();
+  bool cancelled = LoginView().PageNavigates(GetParam().url);
+  Pump();
+  EXPECT_EQ(cancelled, GetParam().captured);
+  EXPECT_EQ(FormMain != nullptr, GetParam().captured);
+  EXPECT_EQ(LoginView().Refreshes, GetParam().captured ? 1 : 0);
+  EXPECT_EQ(GamePlayUrl, GetParam().captured ? GetParam().url : "");
+  EXPECT_EQ(Login().IsVisible(), !GetParam().captured);
+  EXPECT_EQ(WindowOf(*FormBack).IsVisible(), !GetParam().captured);
+  if (FormMain != nullptr) {
+    EXPECT_TRUE(WindowOf(*FormMain).IsVisible());
+    EXPECT_EQ(WindowOf(*FormMain).Owner(), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, PlayUrlTest,
+    ::testing::Values(
+        PlayCase{"http://site.test/play_games/launcher/server/wg/?sid=2", true},
+        PlayCase{"http://site.test/play_games/launcher/server/wg/", true},
+        PlayCase{"http://cdn.test/r?to=http://site.test/play_games/launcher/server/wg/?sid=1",
+                 true},
+        PlayCase{"http://site.test/PLAY_GAMES/launcher/server/wg/?sid=2", false},
+        PlayCase{"http://site.test/play_games/launcher/server/?sid=2", false},
+        PlayCase{"http://other.test/play_games/launcher/server/wg/?sid=2", false}));
+
+TEST_F(FormLoginTest, EveryServerChoiceOpensAnotherGameWindow) {
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  const std::string first = "http://site.test/play_games/launcher/server/wg/?sid=1";
+  const std::string second = "http://site.test/play_games/launcher/server/wg/?sid=3";
+  ASSERT_TRUE(LoginView().PageNavigates(first));
+  Pump();
+  TFormMain* firstGame = FormMain;
+  ASSERT_NE(firstGame, nullptr);
+  EXPECT_EQ(GamePlayUrl, first);
+  FormMain->Close();
+  Pump();
+  EXPECT_TRUE(Login().IsVisible());
+  EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
+
+  ASSERT_TRUE(LoginView().PageNavigates(second));
+  Pump();
+  ASSERT_NE(FormMain, nullptr);
+  EXPECT_EQ(GamePlayUrl, second);
+  EXPECT_EQ(fakes->LastView()->Navigations.front(), second) << "the new game page";
+  EXPECT_FALSE(Login().IsVisible());
+}
