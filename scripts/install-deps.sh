@@ -15,6 +15,7 @@ xvfb xauth openbox trayer xcompmgr xdotool x11-utils imagemagick
 desktop-file-utils dbus dbus-x11 at-spi2-core curl procps
 libxcb1-dev libxcb-randr0-dev
 libxext-dev
+ca-certificates openssl
 "
 
 missing=""

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -11,10 +12,16 @@
 // Handlers that keep a connection open (stalls) should watch Stopping().
 class TLocalWebServer {
  public:
-  TLocalWebServer() { FPort = FServer.bind_to_any_port("127.0.0.1"); }
+  TLocalWebServer() : FServer(std::make_unique<httplib::Server>()), FScheme("http") { Bind(); }
+  // Serves HTTPS with the given PEM certificate and key.
+  TLocalWebServer(const std::string& certificate, const std::string& key)
+      : FServer(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())),
+        FScheme("https") {
+    Bind();
+  }
   ~TLocalWebServer() {
     FStopping = true;
-    FServer.stop();
+    FServer->stop();
     if (FThread.joinable()) {
       FThread.join();
     }
@@ -22,20 +29,23 @@ class TLocalWebServer {
   TLocalWebServer(const TLocalWebServer&) = delete;
   TLocalWebServer& operator=(const TLocalWebServer&) = delete;
 
-  httplib::Server& Routes() { return FServer; }
+  httplib::Server& Routes() { return *FServer; }
   void Start() {
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) {
+    FThread = std::thread([this] { FServer->listen_after_bind(); });
+    while (!FServer->is_running()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   bool Stopping() const { return FStopping; }
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(FPort) + path;
+    return FScheme + "://127.0.0.1:" + std::to_string(FPort) + path;
   }
 
  private:
-  httplib::Server FServer;
+  void Bind() { FPort = FServer->bind_to_any_port("127.0.0.1"); }
+
+  std::unique_ptr<httplib::Server> FServer;
+  std::string FScheme;
   int FPort = 0;
   std::atomic<bool> FStopping = false;
   std::thread FThread;
