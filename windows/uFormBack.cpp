@@ -4,7 +4,6 @@
 #include "core/uPublicUnit.h"
 #include "platform/TrayIcon.h"
 #include "windows/LayeredImage.h"
-#include "windows/WindowHide.h"
 #include "windows/uFormLogin.h"
 
 TFormBack* FormBack = nullptr;
@@ -149,7 +148,7 @@ void TFormBack::mniExitClick(TComponent*) {
 }
 
 void TFormBack::WMOnTimer(TMessage&) {
-  HideWindowNow(*this);
+  ShowWindow(ShowCmd::Hide);
   Application().KillTimer(Handle(), Handle());
 }
 

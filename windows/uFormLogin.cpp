@@ -9,7 +9,6 @@
 #include "windows/LauncherPictures.h"
 #include "windows/LoginAddresses.h"
 #include "windows/LoginLayout.h"
-#include "windows/WindowHide.h"
 #include "windows/uFormBack.h"
 
 TFormLogin* FormLogin = nullptr;
@@ -218,7 +217,7 @@ void TFormLogin::WMLoginTimer(TMessage& Message) {
     browser.Navigate(GameLoginUrl);
   } else if (Message.WParam == Handle() - 1) {
     Application().KillTimer(Handle(), Handle() - 1);
-    HideWindowNow(*this);
+    ShowWindow(ShowCmd::Hide);
   }
 }
 
