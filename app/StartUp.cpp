@@ -4,10 +4,14 @@
 #include <string>
 #include <system_error>
 
+#include "assets/DesignData.h"
 #include "core/CommandLine.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
+#include "platform/Browser.h"
 #include "platform/Messages.h"
+#include "windows/LauncherPictures.h"
+#include "windows/uFormBack.h"
 
 namespace {
 
@@ -22,6 +26,13 @@ std::string AsciiLower(std::string text) {
     }
   }
   return text;
+}
+
+// The platform's own start-up: the application icon, and the folder that
+// keeps the web session (cookies stay, so the player stays logged in).
+void InitializeLauncher(TApplication& application) {
+  application.Icon().SetGraphic(DesignPicture(design::kAppIcon256));
+  TEmbeddedWB::SetDataFolder(DataDir() + "WebSession");
 }
 
 }  // namespace
@@ -43,8 +54,9 @@ int RunProgram() {
   TApplication& application = Application();
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
-  if (!IsUninstallMode()) {
-    CheckResources();
+  if (!IsUninstallMode() && CheckResources()) {
+    InitializeLauncher(application);
+    application.CreateForm<TFormBack>();
   }
   application.Run();
   return 0;
