@@ -29,16 +29,33 @@ int Usage() {
   return 2;
 }
 
-// Only the owner may read the secret key, and an existing key is never replaced.
-bool WriteSecretKey(const std::string& path, const std::string& secretKey) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return false;
+// A new key file that only the owner may read; an existing key is never
+// replaced. The file is removed again unless a key was written into it.
+class TNewKeyFile {
+ public:
+  explicit TNewKeyFile(std::string path)
+      : FPath(std::move(path)),
+        FFd(open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {}
+  ~TNewKeyFile() {
+    if (FFd >= 0 && (close(FFd) != 0 || !FWritten)) {
+      unlink(FPath.c_str());
+    }
   }
-  const std::string line = secretKey + "\n";
-  const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  return close(fd) == 0 && written;
-}
+  TNewKeyFile(const TNewKeyFile&) = delete;
+  TNewKeyFile& operator=(const TNewKeyFile&) = delete;
+
+  bool Created() const { return FFd >= 0; }
+  bool Write(const std::string& sealedKey) {
+    const std::string line = sealedKey + "\n";
+    FWritten = write(FFd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    return FWritten;
+  }
+
+ private:
+  std::string FPath;
+  int FFd;
+  bool FWritten = false;
+};
 
 std::string ReadPassphrase(const char* prompt) {
   std::string passphrase;
@@ -72,6 +89,11 @@ std::optional<std::string> ReadNewPassphrase() {
 }
 
 int Keygen(const std::string& secretKeyFile) {
+  TNewKeyFile file(secretKeyFile);
+  if (!file.Created()) {
+    std::cerr << "wgqb-sign: cannot create " << secretKeyFile << " (does it exist already?)\n";
+    return 1;
+  }
   const auto passphrase = ReadNewPassphrase();
   if (!passphrase) {
     return 1;
@@ -79,8 +101,8 @@ int Keygen(const std::string& secretKeyFile) {
   const TSigningKeys keys = GenerateSigningKeys();
   const std::string sealed =
       keys.SecretKey.empty() ? "" : SealSecretKey(keys.SecretKey, *passphrase);
-  if (sealed.empty() || !WriteSecretKey(secretKeyFile, sealed)) {
-    std::cerr << "wgqb-sign: cannot create " << secretKeyFile << " (does it exist already?)\n";
+  if (sealed.empty() || !file.Write(sealed)) {
+    std::cerr << "wgqb-sign: cannot write the key into " << secretKeyFile << "\n";
     return 1;
   }
   std::cerr << "Secret key written to " << secretKeyFile
