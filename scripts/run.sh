@@ -61,15 +61,19 @@ wait_for_file() {
 }
 
 # Signed updates: a demo key pair made once, and the demo installer's signature.
+# The demo key is sealed with a fixed passphrase, given on standard input so
+# that the tool never prompts.
 KEY_DIR="$DEMO/keys"
+DEMO_PASSPHRASE=wgqb-demo
 if [ ! -s "$KEY_DIR/update.key" ]; then
   mkdir -p "$KEY_DIR"
   rm -f "$KEY_DIR/update.key"
-  "$BIN/wgqb-sign" keygen "$KEY_DIR/update.key" >"$KEY_DIR/lander-lines.txt" 2>/dev/null
+  echo "$DEMO_PASSPHRASE" |
+    "$BIN/wgqb-sign" keygen "$KEY_DIR/update.key" >"$KEY_DIR/lander-lines.txt" 2>/dev/null
 fi
 PUBLIC_KEY=$(sed -n 's/^UpdatePublicKey=//p' "$KEY_DIR/lander-lines.txt")
 INSTALLER="$BIN/demosite/Setup_XLWG.exe"
-SIGNATURE=$("$BIN/wgqb-sign" sign "$KEY_DIR/update.key" "$INSTALLER" 2>/dev/null |
+SIGNATURE=$(echo "$DEMO_PASSPHRASE" | "$BIN/wgqb-sign" sign "$KEY_DIR/update.key" "$INSTALLER" 2>/dev/null |
   sed -n 's/^signature=//p')
 
 # The demo platform site.
