@@ -8,6 +8,7 @@
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "platform/Application.h"
+#include "platform/gtk/BrowserNativeChildren.h"
 #include "platform/gtk/GtkBackend.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
   // The settings come first, in every mode: this also creates the data folder.
   LoadLanderConfig();
   try {
-    Application().InstallBackend(std::make_unique<TGtkBackend>());
+    // The web engine and the tray icons come with the GTK backend.
+    Application().InstallBackend(
+        std::make_unique<TGtkBackend>(std::make_unique<TGtkNativeChildren>()));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wgqb: %s\n", error.what());
     return 1;

@@ -62,6 +62,9 @@ void TFormBack::FormCreate(TComponent*) {
 
 void TFormBack::FormShow(TComponent*) {
   if (FormLogin == nullptr) {
+    // On screen before its login window: a window manager keeps an owned
+    // window over its owner only when the owner is there first.
+    ShowWindow(ShowCmd::ShowNormal);
     Application().NewForm<TFormLogin>();
   }
   FormLogin->Show();
