@@ -91,14 +91,15 @@ WebKitWebView* TGtkBrowserSession::NewView(WebKitSettings* settings,
   return WEBKIT_WEB_VIEW(view);
 }
 
+// A destroyed view may live on until the engine lets go of it, but its page
+// is closing: later views must not be related to it.
 void TGtkBrowserSession::TrackView(WebKitWebView* view) {
   liveViews_.push_back(view);
-  g_object_weak_ref(G_OBJECT(view), &TGtkBrowserSession::ViewFinalized, this);
-}
-
-void TGtkBrowserSession::ViewFinalized(gpointer self, GObject* view) {
-  auto& views = static_cast<TGtkBrowserSession*>(self)->liveViews_;
-  std::erase(views, reinterpret_cast<WebKitWebView*>(view));
+  g_signal_connect(view, "destroy", G_CALLBACK(+[](GtkWidget* destroyed, gpointer self) {
+                     auto& views = static_cast<TGtkBrowserSession*>(self)->liveViews_;
+                     std::erase(views, WEBKIT_WEB_VIEW(destroyed));
+                   }),
+                   this);
 }
 
 void TGtkBrowserSession::AdoptPopupWindow(std::unique_ptr<TGtkBrowserPopupWindow> window) {

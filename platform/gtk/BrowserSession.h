@@ -42,7 +42,6 @@ class TGtkBrowserSession {
   TGtkBrowserSession();
   void CreateContext();
   void TrackView(WebKitWebView* view);
-  static void ViewFinalized(gpointer self, GObject* view);
 
   std::thread::id guiThread_;
   std::string dataFolder_;

@@ -137,8 +137,8 @@ TEST_F(BrowserEventsTest, TitleChangesAreReported) {
   auto view = Show();
   Load(*view, Server().Url("/titles.html"));
   ASSERT_TRUE(Until([&] { return view->client.SawTitle("third"); }));
-  EXPECT_TRUE(view->client.SawTitle("first"));
-  EXPECT_TRUE(view->client.SawTitle("second"));
+  EXPECT_TRUE(Until([&] { return view->client.SawTitle("first"); }));
+  EXPECT_TRUE(Until([&] { return view->client.SawTitle("second"); }));
 }
 
 TEST_F(BrowserEventsTest, AnHttpErrorAndARefusedConnectionAreNavigationErrors) {
@@ -183,17 +183,21 @@ TEST_F(BrowserEventsTest, NavigateTakesAnyTextAndStopAndRefreshWork) {
   EXPECT_TRUE(Server().Saw("/plain.html"));
 }
 
-class SharedSessionTest : public BrowserEngineTest {};
+class SharedSessionTest : public BrowserEngineTest {
+ protected:
+  void SetUp() override {
+    Server().SetPage("/plain.html", kPlainPage);
+    Server().SetPage("/titles.html", kTitlesPage);
+  }
+};
 
 TEST_F(SharedSessionTest, TwoViewsShareALoginCookieThatIsKeptInAFile) {
   auto first = Show(LoginBrowserSettings());
   auto second = Show(GameBrowserSettings());
   Load(*first, Server().Url("/setcookie"));
   Load(*second, Server().Url("/showcookie"));
-  EXPECT_TRUE(second->client.SawTitle("cookie:login=yes"));
+  EXPECT_TRUE(Until([&] { return second->client.SawTitle("cookie:login=yes"); }));
 
-  std::ifstream file(Stack().Root() / "webdata" / "cookies.sqlite", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(Until([&] {
     std::ifstream again(Stack().Root() / "webdata" / "cookies.sqlite", std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(again)), {});
@@ -205,7 +209,7 @@ TEST_F(SharedSessionTest, ClearingFromAWorkerThreadRemovesTheCookie) {
   auto view = Show();
   Load(*view, Server().Url("/setcookie"));
   Load(*view, Server().Url("/showcookie"));
-  ASSERT_TRUE(view->client.SawTitle("cookie:login=yes"));
+  ASSERT_TRUE(Until([&] { return view->client.SawTitle("cookie:login=yes"); }));
 
   bool cleared = false;
   std::thread worker([&] {
@@ -218,7 +222,7 @@ TEST_F(SharedSessionTest, ClearingFromAWorkerThreadRemovesTheCookie) {
 
   view->client.Titles.clear();
   Load(*view, Server().Url("/showcookie"));
-  EXPECT_TRUE(view->client.SawTitle("cookie:"));
+  EXPECT_TRUE(Until([&] { return view->client.SawTitle("cookie:"); }));
 }
 
 TEST_F(SharedSessionTest, AViewCreatedAfterAnotherIsDestroyedStillWorks) {
@@ -227,10 +231,10 @@ TEST_F(SharedSessionTest, AViewCreatedAfterAnotherIsDestroyedStillWorks) {
   first.reset();
   auto second = Show();
   Load(*second, Server().Url("/titles.html"));
-  EXPECT_TRUE(second->client.SawTitle("first"));
+  EXPECT_TRUE(Until([&] { return second->client.SawTitle("first"); }));
   auto third = Show();
   Load(*third, Server().Url("/plain.html"));
-  EXPECT_TRUE(third->client.SawTitle("plain"));
+  EXPECT_TRUE(Until([&] { return third->client.SawTitle("plain"); }));
 }
 
 }  // namespace
