@@ -303,6 +303,11 @@ void TGtkBrowserView::ScriptMessage(WebKitJavascriptResult* message) {
 
 bool TGtkBrowserView::ScriptDialog(WebKitScriptDialog* dialog) {
   WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+  // Leaving a page is the engine's own question, not a message box of the
+  // page: answered as declined it would keep the view from ever leaving.
+  if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    return false;
+  }
   bool isAlert = type == WEBKIT_SCRIPT_DIALOG_ALERT;
   TPageMessage message{
       .Text = TextOrEmpty(webkit_script_dialog_get_message(dialog)),
@@ -313,7 +318,7 @@ bool TGtkBrowserView::ScriptDialog(WebKitScriptDialog* dialog) {
     return false;
   }
   bool accepted = result == MsgBox::IdOk;
-  if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+  if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
     webkit_script_dialog_confirm_set_confirmed(dialog, accepted);
   }
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && accepted) {
