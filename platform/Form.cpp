@@ -76,8 +76,7 @@ void TForm::CreatePeer() {
   peer_->SetCaption(Caption());
   PushStyles();
   TForm* main = Application().MainForm();
-  if (wndParent_ == TWindowParent::MainForm && Application().MainFormOnTaskBar() &&
-      main != nullptr && main != this) {
+  if (wndParent_ == TWindowParent::MainForm && main != nullptr && main != this) {
     peer_->SetOwner(main->Peer());
   }
   peer_->SetBounds(BoundsRect());

@@ -21,9 +21,8 @@ enum class TPosition { Designed, ScreenCenter, DesktopCenter };
 enum class TFormStyle { Normal, StayOnTop };
 
 // Which window owns a form's window: the main form (when the form is not
-// itself the main form and the main form owns the taskbar button), or none,
-// in which case the form is a window of the desktop with its own taskbar
-// entry unless it is a tool window.
+// itself the main form), or none, in which case the form is a window of the
+// desktop with its own taskbar entry unless it is a tool window.
 enum class TWindowParent { MainForm, Desktop };
 
 struct TCreateParams {

@@ -5,10 +5,6 @@
 
 namespace {
 
-struct MainFormOnTaskBar {
-  MainFormOnTaskBar() { Application().SetMainFormOnTaskBar(true); }
-};
-
 // The demo scene on the headless backend, played with the same pointer
 // sequences a user makes on a real display.
 class DemoSceneTest : public ::testing::Test {
@@ -20,8 +16,6 @@ class DemoSceneTest : public ::testing::Test {
     keyed.Show();
   }
   HeadlessApp app;
-  // As the program entry does: the main form owns the taskbar button.
-  MainFormOnTaskBar onTaskBar;
   DemoArtworkForm& artwork = Application().CreateForm<DemoArtworkForm>();
   DemoKeyedForm& keyed = Application().NewForm<DemoKeyedForm>();
 };

@@ -216,7 +216,6 @@ TEST_F(FormTest, MaximizingAsksForTheMaximizedGeometryAndRestoringGivesTheOldBou
 }
 
 TEST_F(FormTest, StylesReachTheWindowAndDecideTheTaskbarEntry) {
-  Application().SetMainFormOnTaskBar(true);
   auto& main = Application().CreateForm<TForm>();
   auto& owned = Application().NewForm<TForm>();
   auto& desktop = Application().NewForm<DesktopForm>();
