@@ -50,8 +50,10 @@ class TApplication {
   void Initialize();
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
-  // The main window, not a hidden application window, owns the taskbar
-  // button; forms owned by the application sit above it and minimise with it.
+  // The start-up option that gives the taskbar button to the main window.
+  // This host has no hidden application window, so the main window always
+  // owns the button and the other forms are owned by it (they sit above it
+  // and minimise with it) unless they ask for the desktop as their parent.
   bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
   void SetMainFormOnTaskBar(bool value) { mainFormOnTaskBar_ = value; }
   // The application icon, used for windows and notification-area icons.
