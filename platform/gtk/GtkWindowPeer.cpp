@@ -24,8 +24,11 @@ TGtkWindowPeer::TGtkWindowPeer(IWindowPeerClient& client)
 TGtkWindowPeer::~TGtkWindowPeer() {
   g_signal_handlers_disconnect_by_data(layout_, this);
   g_signal_handlers_disconnect_by_data(window_.get(), this);
+  // Native children belong to their own peers: they leave before the window goes.
   for (auto& [child, place] : children_) {
-    gtk_container_remove(GTK_CONTAINER(layout_), GTK_WIDGET(child->NativeWidget()));
+    if (gtk_widget_get_parent(place.Widget) == layout_) {
+      gtk_container_remove(GTK_CONTAINER(layout_), place.Widget);
+    }
   }
   gtk_widget_destroy(window_.get());
 }
@@ -262,7 +265,7 @@ void TGtkWindowPeer::PlaceNativeChild(INativeChildPeer& child, const TRect& boun
   }
   gtk_widget_set_size_request(widget, std::max(1, bounds.Width()), std::max(1, bounds.Height()));
   gtk_widget_set_visible(widget, visible);
-  children_[&child] = {bounds, visible};
+  children_[&child] = {widget, bounds, visible};
   ApplyShape();
 }
 

@@ -172,7 +172,15 @@ gboolean TGtkWindowPeer::OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer s
   return FALSE;
 }
 
+// The native child that has the focus, when it names a handle; else the
+// window itself (0).
 THandle TGtkWindowPeer::KeyTarget() const {
+  for (GtkWidget* widget = gtk_window_get_focus(Window()); widget != nullptr && widget != layout_;
+       widget = gtk_widget_get_parent(widget)) {
+    if (gpointer handle = g_object_get_data(G_OBJECT(widget), kNativeChildHandleKey)) {
+      return reinterpret_cast<THandle>(handle);
+    }
+  }
   return 0;
 }
 

@@ -61,9 +61,8 @@ TEST_P(ColorKeyTest, KeyColouredPartsAreSeeThroughAndClickThrough) {
   keyed.OnMouseDown = [&](TComponent*, TMouseButton, TShiftState, int, int) { ++pressesKeyed; };
   ShowAndWait(keyed);
 
-  const auto shot = Screen().Capture();
-  EXPECT_TRUE(ColourNear(shot.Pixel(350, 250), Rgb{0, 255, 0})) << "key colour shows beneath";
-  EXPECT_TRUE(ColourNear(shot.Pixel(200, 200), Rgb{255, 0, 0})) << "the swatch stays";
+  EXPECT_TRUE(PixelBecomes(350, 250, Rgb{0, 255, 0})) << "key colour shows beneath";
+  EXPECT_TRUE(PixelBecomes(200, 200, Rgb{255, 0, 0})) << "the swatch stays";
 
   input::Click(350, 250);
   EXPECT_TRUE(WaitFor([&] { return pressesBeneath == 1; }));

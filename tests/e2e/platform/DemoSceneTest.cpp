@@ -30,16 +30,14 @@ class DemoSceneTest : public GtkBackendTest {
 };
 
 TEST_F(DemoSceneTest, ShowsTheArtworkThroughTheKeyedWindowWithItsControlsOnTop) {
-  const auto shot = Screen().Capture();
-  shot.SavePng(WGQB_BUILD_DIR "/demo-scene.png");
-
   EXPECT_EQ(Geometry(*artwork), (ScreenRect{483, 234, 400, 300}));
   const TPoint body = At(200, 150);
-  EXPECT_TRUE(ColourNear(shot.Pixel(body.X, body.Y), Rgb{26, 64, 115})) << "artwork body";
+  EXPECT_TRUE(PixelBecomes(body.X, body.Y, Rgb{26, 64, 115})) << "artwork body";
   const TPoint image = At(310, 210);
-  EXPECT_TRUE(ColourNear(shot.Pixel(image.X, image.Y), Rgb{255, 0, 0})) << "image";
+  EXPECT_TRUE(PixelBecomes(image.X, image.Y, Rgb{255, 0, 0})) << "image";
   const TPoint label = At(21, 21);
-  EXPECT_TRUE(ColourNear(shot.Pixel(label.X, label.Y), Rgb{0x25, 0x10, 0x08})) << "label";
+  EXPECT_TRUE(PixelBecomes(label.X, label.Y, Rgb{0x25, 0x10, 0x08})) << "label";
+  Screen().Capture().SavePng(WGQB_BUILD_DIR "/demo-scene.png");
 }
 
 TEST_F(DemoSceneTest, ControlsTakeClicksAndTheMenuOpensAtThePointer) {
@@ -69,15 +67,14 @@ TEST_F(DemoSceneTest, ControlsTakeClicksAndTheMenuOpensAtThePointer) {
 // this scene, so on a real display they let the pointer through as well.)
 TEST_F(DemoSceneTest, PressesThroughTheKeyColourDragTheArtwork) {
   const ScreenRect before = Geometry(*artwork);
+  bool pressed = false;
+  artwork->OnMouseDown = [&, drag = artwork->OnMouseDown](TComponent* sender, TMouseButton button,
+                                                          TShiftState shift, int x, int y) {
+    pressed = true;
+    drag(sender, button, shift, x, y);
+  };
   const TPoint grip = At(200, 150);
-  input::MovePointer(grip.X, grip.Y);
-  input::PressButton(1);
-  Settle(std::chrono::milliseconds(150));
-  for (int step = 1; step <= 10; ++step) {
-    input::MovePointer(grip.X - 8 * step, grip.Y - 5 * step);
-    Settle(std::chrono::milliseconds(20));
-  }
-  input::ReleaseButton(1);
+  DragPointer(grip, {grip.X - 80, grip.Y - 50}, [&] { return pressed; });
   EXPECT_TRUE(WaitFor([&] {
     return Geometry(*artwork) == ScreenRect{before.x - 80, before.y - 50, 400, 300};
   }));

@@ -20,6 +20,9 @@ class GtkBackendTest : public wgqb::testsupport::DisplayStackTest {
   void SetUp() override {
     Application().InstallBackend(std::make_unique<TGtkBackend>());
     Application().Initialize();
+    // As the launcher runs: the main form owns the taskbar button and the
+    // other forms of the application.
+    Application().SetMainFormOnTaskBar(true);
   }
   void TearDown() override {
     Application().Finalize();
@@ -54,6 +57,12 @@ class GtkBackendTest : public wgqb::testsupport::DisplayStackTest {
   static wgqb::testsupport::ScreenRect Geometry(const TForm& form) {
     return Screen().Geometry(XWindow(form));
   }
+  // Presses the left button at `from`, waits until the application has
+  // handled the press, moves the pointer in steps to `to` and releases it.
+  static void DragPointer(TPoint from, TPoint to, const std::function<bool()>& pressHandled);
+  // Waits until the screen shows `expected` at (x, y), within a tolerance.
+  static ::testing::AssertionResult PixelBecomes(int x, int y,
+                                                 const wgqb::testsupport::Rgb& expected);
 };
 
 // A borderless form of one colour at a place of its own.

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/gtk/GtkWindowPeer.h"
 #include "tests/e2e/platform/GtkBackendFixture.h"
 
 namespace input = wgqb::testsupport::input;
@@ -57,5 +58,57 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"LetterRelease", "b", Msg::KeyUp, 'B', false},
                       KeyCase{"AltLetter", "alt+x", Msg::SysKeyDown, 'X', false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+class TNoTarget : public IMessageTarget {
+ public:
+  void WndProc(TMessage&) override {}
+};
+
+// A native child that names the handle its keys go to, as a web view does.
+class TEntryChild : public INativeChildPeer {
+ public:
+  explicit TEntryChild(THandle handle) : entry_(RefObject(gtk_entry_new())) {
+    g_object_set_data(G_OBJECT(entry_.get()), kNativeChildHandleKey,
+                      reinterpret_cast<gpointer>(handle));
+  }
+  void* NativeWidget() const override { return entry_.get(); }
+  std::string Text() const { return gtk_entry_get_text(GTK_ENTRY(entry_.get())); }
+
+ private:
+  GObjectPtr<GtkWidget> entry_;
+};
+
+TEST_F(GtkBackendTest, KeysForAFocusedNativeChildGoToItsHandleAndHandledOnesStayFromIt) {
+  auto& form =
+      Application().CreateForm<TPlainForm>("keys", TRect{100, 100, 400, 300}, RGBColor(0, 255, 0));
+  TNoTarget pageTarget;
+  const THandle page = Application().RegisterTarget(pageTarget);
+  TEntryChild entry(page);
+  std::vector<TMsg> seen;
+  Application().OnMessage = [&](TMsg& msg, bool& handled) {
+    if (msg.Message == Msg::KeyDown) {
+      seen.push_back(msg);
+      handled = msg.WParam == 'X';
+    }
+  };
+  ShowAndWait(form);
+  form.Peer()->PlaceNativeChild(entry, TRect{20, 20, 220, 50}, true);
+  gtk_widget_grab_focus(GTK_WIDGET(entry.NativeWidget()));
+  ASSERT_TRUE(WaitFor([&] { return Screen().ActiveWindow() == XWindow(form); }));
+
+  input::PressKey("a");
+  input::PressKey("x");
+  input::PressKey("b");
+
+  EXPECT_TRUE(WaitFor([&] { return entry.Text() == "ab"; })) << entry.Text();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().Handle, page);
+  form.Peer()->RemoveNativeChild(entry);
+  Application().UnregisterTarget(page);
+}
 
 }  // namespace

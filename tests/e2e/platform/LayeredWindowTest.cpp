@@ -61,11 +61,12 @@ TEST_P(LayeredWindowTest, TakesThePicturesSizeAndShowsItsAlphaTimesTheOpacity) {
   ASSERT_TRUE(artwork.UpdateLayeredWindow(picture, c.ConstantAlpha));
   ShowAndWait(artwork);
 
-  EXPECT_EQ(Geometry(artwork), (wgqb::testsupport::ScreenRect{150, 150, 240, 160}));
-  const auto shot = Screen().Capture();
-  EXPECT_TRUE(ColourNear(shot.Pixel(190, 230), c.Opaque));
-  EXPECT_TRUE(ColourNear(shot.Pixel(270, 230), c.HalfAlpha));
-  EXPECT_TRUE(ColourNear(shot.Pixel(350, 230), kGreen));
+  EXPECT_TRUE(WaitFor([&] {
+    return Geometry(artwork) == wgqb::testsupport::ScreenRect{150, 150, 240, 160};
+  }));
+  EXPECT_TRUE(PixelBecomes(190, 230, c.Opaque));
+  EXPECT_TRUE(PixelBecomes(270, 230, c.HalfAlpha));
+  EXPECT_TRUE(PixelBecomes(350, 230, kGreen));
 
   // Fully transparent pixels let the pointer through, as they let the eye.
   input::Click(350, 230);

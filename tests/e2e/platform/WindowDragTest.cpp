@@ -5,34 +5,21 @@ namespace input = wgqb::testsupport::input;
 
 namespace {
 
-// Presses the left button at `from`, moves it in steps to `to`, releases it,
-// letting the application handle the press before the pointer moves on.
-void Drag(TPoint from, TPoint to) {
-  input::MovePointer(from.X, from.Y);
-  input::PressButton(1);
-  GtkBackendTest::Settle(std::chrono::milliseconds(150));
-  constexpr int kSteps = 10;
-  for (int step = 1; step <= kSteps; ++step) {
-    input::MovePointer(from.X + (to.X - from.X) * step / kSteps,
-                       from.Y + (to.Y - from.Y) * step / kSteps);
-    GtkBackendTest::Settle(std::chrono::milliseconds(20));
-  }
-  input::ReleaseButton(1);
-}
-
 class WindowDragTest : public GtkBackendTest {};
 
 // A press on the form starts the window manager's move, as a title bar does.
 TEST_F(WindowDragTest, SystemMoveCommandMovesTheWindowWithThePointer) {
   auto& form =
       Application().CreateForm<TPlainForm>("mover", TRect{500, 300, 700, 420}, RGBColor(0, 0, 255));
+  bool pressed = false;
   form.OnMouseDown = [&](TComponent*, TMouseButton, TShiftState, int, int) {
+    pressed = true;
     Application().ReleaseCapture();
     Application().SendMessage(form.Handle(), Msg::SysCommand, 0xF011, 0);
   };
   ShowAndWait(form);
 
-  Drag({550, 350}, {650, 300});
+  DragPointer({550, 350}, {650, 300}, [&] { return pressed; });
 
   EXPECT_TRUE(WaitFor([&] {
     return Geometry(form) == ScreenRect{600, 250, 200, 120};
@@ -47,6 +34,7 @@ class TSizableForm : public TPlainForm {
  public:
   TSizableForm() : TPlainForm("sizer", TRect{300, 200, 600, 400}, RGBColor(255, 0, 255)) {
     SetMessageHandler(Msg::NcHitTest, [this](TMessage& message) {
+      ++HitTests;
       DefWindowProc(message);
       const int x = static_cast<std::int16_t>(message.LParam & 0xFFFF);
       const int y = static_cast<std::int16_t>((message.LParam >> 16) & 0xFFFF);
@@ -60,6 +48,7 @@ class TSizableForm : public TPlainForm {
       }
     });
   }
+  int HitTests = 0;
 };
 
 struct ResizeCase {
@@ -76,7 +65,8 @@ TEST_P(WindowResizeTest, HitTestEdgesStartTheWindowManagersResize) {
   ShowAndWait(form);
 
   const TPoint from{300 + c.Grip.X, 200 + c.Grip.Y};
-  Drag(from, {from.X + 50, from.Y + 30});
+  form.HitTests = 0;
+  DragPointer(from, {from.X + 50, from.Y + 30}, [&] { return form.HitTests > 0; });
 
   EXPECT_TRUE(WaitFor([&] { return Geometry(form) == c.Expected; }))
       << "at " << Geometry(form).x << ", " << Geometry(form).y << " size " << Geometry(form).width

@@ -41,9 +41,11 @@ TEST_P(TaskbarEntryTest, ToolWindowsAndOwnedWindowsHaveNoTaskbarEntry) {
   auto& form = Application().NewForm<TOwnableForm>(c.Owned, c.ExStyle);
   ShowAndWait(form);
 
-  EXPECT_EQ(Screen().HasState(XWindow(form), kSkipTaskbar), c.SkipsTaskbar);
+  EXPECT_TRUE(WaitFor([&] {
+    return Screen().HasState(XWindow(form), kSkipTaskbar) == c.SkipsTaskbar &&
+           Screen().TransientFor(XWindow(form)).has_value() == c.Owned;
+  }));
   EXPECT_FALSE(Screen().HasState(XWindow(main), kSkipTaskbar));
-  EXPECT_EQ(Screen().TransientFor(XWindow(form)).has_value(), c.Owned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +82,7 @@ TEST_F(GtkBackendTest, OwnedFormsStayAboveTheMainFormAndMinimiseWithIt) {
   ShowAndWait(owned);
   main.SetForeground();
   Settle();
-  EXPECT_TRUE(ColourNear(Screen().Capture().Pixel(200, 200), {0, 0, 255}));
+  EXPECT_TRUE(PixelBecomes(200, 200, {0, 0, 255}));
 
   main.SetWindowState(TWindowState::Minimized);
   EXPECT_TRUE(WaitFor([&] { return Screen().HasState(XWindow(owned), "_NET_WM_STATE_HIDDEN"); }));
