@@ -12,8 +12,7 @@ namespace {
 
 // Runs the probe (one launcher run) and returns the title it printed.
 std::string RunProbe(const std::string& dataFolder, const std::string& url) {
-  std::string command =
-      std::string(COOKIE_PROBE) + " '" + dataFolder + "' '" + url + "'";
+  std::string command = std::string(COOKIE_PROBE) + " '" + dataFolder + "' '" + url + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string output;
   char buffer[256];
