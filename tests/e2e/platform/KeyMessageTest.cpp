@@ -17,6 +17,10 @@ struct KeyCase {
   bool Extended;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class KeyMessageTest : public GtkBackendTest, public ::testing::WithParamInterface<KeyCase> {};
 
 // Key events reach the application's message hook as the messages the

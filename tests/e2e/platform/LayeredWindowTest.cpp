@@ -43,6 +43,10 @@ struct LayeredCase {
   Rgb HalfAlpha;  // blue at alpha 128 over green
 };
 
+void PrintTo(const LayeredCase& c, std::ostream* os) {
+  *os << "opacity " << int(c.ConstantAlpha);
+}
+
 class LayeredWindowTest : public GtkBackendTest,
                           public ::testing::WithParamInterface<LayeredCase> {};
 
@@ -75,6 +79,9 @@ TEST_P(LayeredWindowTest, TakesThePicturesSizeAndShowsItsAlphaTimesTheOpacity) {
 
 INSTANTIATE_TEST_SUITE_P(Opacity, LayeredWindowTest,
                          ::testing::Values(LayeredCase{255, {255, 0, 0}, {0, 127, 128}},
-                                           LayeredCase{128, {128, 127, 0}, {0, 191, 64}}));
+                                           LayeredCase{128, {128, 127, 0}, {0, 191, 64}}),
+                         [](const auto& info) {
+                           return "Alpha" + std::to_string(info.param.ConstantAlpha);
+                         });
 
 }  // namespace

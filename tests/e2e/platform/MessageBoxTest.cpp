@@ -17,6 +17,10 @@ struct AnswerCase {
   int Result;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 // Waits on a thread of its own for the message box, then answers it with a key.
 class TAnswerer {
  public:

@@ -57,6 +57,10 @@ struct ResizeCase {
   ScreenRect Expected;
 };
 
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class WindowResizeTest : public GtkBackendTest, public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(WindowResizeTest, HitTestEdgesStartTheWindowManagersResize) {

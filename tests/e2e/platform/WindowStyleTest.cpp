@@ -11,6 +11,10 @@ struct TaskbarCase {
   bool SkipsTaskbar;
 };
 
+void PrintTo(const TaskbarCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class TOwnableForm : public TPlainForm {
  public:
   TOwnableForm(bool owned, std::uint32_t exStyle)
