@@ -96,3 +96,37 @@ TEST_F(GtkBackendTest, OwnedFormsStayAboveTheMainFormAndMinimiseWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GtkBackendTest, StayOnTopFormsKeepAboveOthers) {
+  auto& main =
+      Application().CreateForm<TPlainForm>("main", TRect{100, 100, 500, 400}, RGBColor(0, 255, 0));
+  main.SetFormStyle(TFormStyle::StayOnTop);
+  ShowAndWait(main);
+  EXPECT_TRUE(WaitFor([&] { return Screen().HasState(XWindow(main), "_NET_WM_STATE_ABOVE"); }));
+  main.SetFormStyle(TFormStyle::Normal);
+  EXPECT_TRUE(WaitFor([&] { return !Screen().HasState(XWindow(main), "_NET_WM_STATE_ABOVE"); }));
+}
+
+// Showing without activation (as after a restore from the tray) leaves the
+// active window as it was; a normal show activates.
+TEST_F(GtkBackendTest, ShowWithoutActivatingLeavesTheActiveWindow) {
+  auto& main =
+      Application().CreateForm<TPlainForm>("main", TRect{100, 100, 500, 400}, RGBColor(0, 255, 0));
+  ShowAndWait(main);
+  ASSERT_TRUE(WaitFor([&] { return Screen().ActiveWindow() == XWindow(main); }));
+  auto& quiet =
+      Application().NewForm<TPlainForm>("quiet", TRect{600, 100, 800, 300}, RGBColor(0, 0, 255));
+  quiet.ShowWindow(ShowCmd::ShowNA);
+  ASSERT_TRUE(WaitFor([&] { return XWindow(quiet) != 0 && Screen().IsMapped(XWindow(quiet)); }));
+  Settle();
+  EXPECT_EQ(Screen().ActiveWindow(), XWindow(main));
+
+  quiet.ShowWindow(ShowCmd::Hide);
+  ASSERT_TRUE(WaitFor([&] { return !Screen().IsMapped(XWindow(quiet)); }));
+  quiet.ShowWindow(ShowCmd::ShowNormal);
+  EXPECT_TRUE(WaitFor([&] { return Screen().ActiveWindow() == XWindow(quiet); }));
+}
+
+}  // namespace
