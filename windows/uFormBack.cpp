@@ -61,11 +61,15 @@ void TFormBack::FormCreate(TComponent*) {
 }
 
 void TFormBack::FormShow(TComponent*) {
+  // A window manager keeps an owned window over its owner only when the owner
+  // was on screen first: this window goes first, and a login window that is
+  // already there goes again after it.
+  ShowWindow(ShowCmd::ShowNormal);
   if (FormLogin == nullptr) {
-    // On screen before its login window: a window manager keeps an owned
-    // window over its owner only when the owner is there first.
-    ShowWindow(ShowCmd::ShowNormal);
     Application().NewForm<TFormLogin>();
+  } else if (FormLogin->Visible()) {
+    FormLogin->ShowWindow(ShowCmd::Hide);
+    FormLogin->ShowWindow(ShowCmd::ShowNormal);
   }
   FormLogin->Show();
   CheckMinsizeAfterClose();

@@ -1,0 +1,409 @@
+#include <arpa/inet.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Surface.h"
+#include "tests/e2e/windows/DemoSiteProcess.h"
+#include "tests/support/DisplayStack.h"
+#include "tests/support/DisplayStackInput.h"
+
+extern char** environ;
+
+// The launcher as a player meets it: the built program on the display stack with a window
+// manager, a compositor and a tray, the real web engine and the demo platform site.
+namespace {
+
+namespace fs = std::filesystem;
+namespace input = wgqb::testsupport::input;
+using namespace std::chrono_literals;
+using wgqb::testsupport::DisplayStackTest;
+using wgqb::testsupport::Rgb;
+using wgqb::testsupport::ScreenRect;
+using wgqb::testsupport::Screenshot;
+using wgqb::testsupport::WaitUntil;
+using wgqb::testsupport::XWindowId;
+
+constexpr char kTitle[] = "星樂霧港奇兵錄";
+
+// Places on the login window (window coordinates): its controls and the demo site's login
+// page inside the browser area.
+struct Spot {
+  int x;
+  int y;
+};
+constexpr Spot kBrowserCorner{420, 240};
+constexpr Spot kCloseButton{895, 152};
+constexpr Spot kHomeButton{427, 188};
+constexpr Spot kAccountField{769, 309};
+constexpr Spot kPasswordField{769, 362};
+constexpr Spot kSecondServer{663, 320};
+// A place of the artwork that the login window leaves see-through.
+constexpr Spot kArtwork{200, 400};
+
+// The built launcher as a process of its own, started as a user starts it.
+class Launcher {
+ public:
+  Launcher(const std::vector<std::string>& arguments, const fs::path& log) {
+    std::vector<std::string> argv = {WGQB_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) {
+      pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (posix_spawn(&pid_, WGQB_PROGRAM, &actions, nullptr, pointers.data(), environ) != 0) {
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Launcher() {
+    if (Running()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+
+  bool Running() {
+    if (pid_ <= 0 || status_) {
+      return false;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = status;
+      return false;
+    }
+    return true;
+  }
+  // The exit code once the process has ended within the timeout.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout) {
+    WaitUntil([this] { return !Running(); }, timeout);
+    if (!status_ || !WIFEXITED(*status_)) {
+      return std::nullopt;
+    }
+    return WEXITSTATUS(*status_);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+struct LauncherWindows {
+  XWindowId back = 0;
+  XWindowId login = 0;
+};
+
+// The status text's yellow; the page's gold lettering is not as green.
+bool IsYellow(Rgb c) {
+  return c.red > 230 && c.green > 230 && c.blue < 60;
+}
+
+class LauncherE2eTest : public DisplayStackTest {
+ public:
+  static void SetUpTestSuite() {
+    DisplayStackTest::SetUpTestSuite();
+    // The tray is ready only once the window manager manages windows.
+    Stack().StartTray();
+  }
+
+ protected:
+  void SetUp() override {
+    folder_ = Stack().Root() / testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder_);
+    // A fresh web session: no player is logged in yet.
+    fs::remove_all(DataFolder() / "WebSession");
+    InstallUrlRecorder();
+  }
+
+  static fs::path DataFolder() {
+    return fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
+  }
+
+  void Configure(const std::string& origin) {
+    fs::create_directories(DataFolder());
+    std::ofstream(DataFolder() / "lander.ini")
+        << "[Common]\nSiteBase=" << origin << "\nDownloadBase=" << origin
+        << "\nForumPageUrl=" << origin << "/forum/forumdisplay.php?fid=96\n";
+  }
+
+  // The desktop's handler for web addresses records what it was given.
+  void InstallUrlRecorder() {
+    record_ = folder_ / "opened-url";
+    const fs::path recorder = folder_ / "url-recorder";
+    std::ofstream(recorder) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record_.string()
+                            << ".new'\nmv '" << record_.string() << ".new' '" << record_.string()
+                            << "'\n";
+    fs::permissions(recorder, fs::perms::owner_all);
+    const fs::path applications = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+    fs::create_directories(applications);
+    std::ofstream(applications / "wgqb-url-recorder.desktop")
+        << "[Desktop Entry]\nType=Application\nName=URL recorder\nExec=" << recorder.string()
+        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+    const fs::path config = std::getenv("XDG_CONFIG_HOME");
+    fs::create_directories(config);
+    std::ofstream(config / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/http=wgqb-url-recorder.desktop\n"
+           "x-scheme-handler/https=wgqb-url-recorder.desktop\n";
+  }
+
+  std::string OpenedUrl() const {
+    std::ifstream in(record_);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
+
+  void Start(const std::vector<std::string>& arguments = {}) {
+    launcher_ = std::make_unique<Launcher>(arguments, folder_ / "wgqb.log");
+  }
+
+  wgqb::testsupport::ScreenProbe& Screen() { return Stack().Screen(); }
+
+  // The back window and the login window over it, both on screen.
+  std::optional<LauncherWindows> FindLauncherWindows() {
+    for (XWindowId window : Screen().FindWindows(kTitle)) {
+      auto owner = Screen().TransientFor(window);
+      if (owner && Screen().IsMapped(window) && Screen().IsMapped(*owner)) {
+        return LauncherWindows{*owner, window};
+      }
+    }
+    return std::nullopt;
+  }
+  LauncherWindows WaitForLauncherWindows() {
+    std::optional<LauncherWindows> found;
+    EXPECT_TRUE(WaitUntil([&] { return (found = FindLauncherWindows()).has_value(); }, 30s))
+        << "no back window with a login window over it";
+    return found.value_or(LauncherWindows{});
+  }
+
+  // A game window: mapped, owned by nobody, with the launcher's title.
+  std::optional<XWindowId> FindGameWindow() {
+    for (XWindowId window : Screen().FindWindows(kTitle)) {
+      if (Screen().IsMapped(window) && !Screen().TransientFor(window) &&
+          Screen().Geometry(window).width > 1024) {
+        return window;
+      }
+    }
+    return std::nullopt;
+  }
+
+  Rgb PixelAt(const LauncherWindows& windows, Spot spot) {
+    ScreenRect login = Screen().Geometry(windows.login);
+    return Screen().Capture().Pixel(login.x + spot.x, login.y + spot.y);
+  }
+  // The demo site's launcher pages are deep blue at the browser's top-left corner, unlike the
+  // artwork, the colour key and an engine that has not painted yet (white).
+  bool PageShown(const LauncherWindows& windows) {
+    Rgb c = PixelAt(windows, kBrowserCorner);
+    return c.blue > 70 && c.red < 90 && c.green < 120;
+  }
+  int YellowPixelsInBrowserArea(const LauncherWindows& windows) {
+    ScreenRect login = Screen().Geometry(windows.login);
+    Screenshot shot = Screen().Capture();
+    int count = 0;
+    for (int y = 223; y < 511; y += 2) {
+      for (int x = 403; x < 925; ++x) {
+        count += IsYellow(shot.Pixel(login.x + x, login.y + y));
+      }
+    }
+    return count;
+  }
+  void ClickOn(const LauncherWindows& windows, Spot spot) {
+    ScreenRect login = Screen().Geometry(windows.login);
+    input::Click(login.x + spot.x, login.y + spot.y);
+  }
+  void SaveScreenshot(const std::string& name) {
+    fs::create_directories(WGQB_SCREENSHOTS);
+    Screen().Capture().SavePng((fs::path(WGQB_SCREENSHOTS) / (name + ".png")).string());
+  }
+
+  fs::path folder_;
+  fs::path record_;
+  std::unique_ptr<Launcher> launcher_;
+};
+
+// The launcher artwork's own pixel, for comparison with the screen.
+Rgb ArtworkPixel(Spot spot) {
+  const fs::path artwork = fs::path(WGQB_PROGRAM).parent_path() / "Skin" / "loginback.png";
+  TSurfacePtr surface(cairo_image_surface_create_from_png(artwork.c_str()));
+  cairo_surface_flush(surface.get());
+  const unsigned char* row = cairo_image_surface_get_data(surface.get()) +
+                             spot.y * cairo_image_surface_get_stride(surface.get());
+  std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[spot.x];
+  return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+          static_cast<std::uint8_t>(argb)};
+}
+
+bool Near(Rgb a, Rgb b) {
+  return std::abs(a.red - b.red) < 16 && std::abs(a.green - b.green) < 16 &&
+         std::abs(a.blue - b.blue) < 16;
+}
+
+int FreeLocalPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(LauncherE2eTest, TheArtworkAndTheLoginPageDragTogetherOpenLinksAndClose) {
+  DemoSiteProcess site(folder_ / "site");
+  ASSERT_TRUE(site.Running());
+  Configure(site.Origin());
+  Start();
+
+  LauncherWindows windows = WaitForLauncherWindows();
+  ASSERT_NE(windows.login, 0u);
+  ScreenRect back = Screen().Geometry(windows.back);
+  ScreenRect login = Screen().Geometry(windows.login);
+  EXPECT_EQ(back, login) << "the login window lies exactly over the artwork";
+  EXPECT_EQ(login.width, 1024);
+  EXPECT_EQ(login.height, 768);
+
+  ASSERT_TRUE(WaitUntil([&] { return PageShown(windows); }, 30s)) << "the login page";
+  EXPECT_NE(site.Log().find("GET /wg/launcher/&version=1000 200"), std::string::npos);
+  std::this_thread::sleep_for(1s);
+  SaveScreenshot("launcher-login-page");
+  EXPECT_TRUE(Near(PixelAt(windows, kArtwork), ArtworkPixel(kArtwork)))
+      << "the artwork shows through the login window";
+  EXPECT_EQ(YellowPixelsInBrowserArea(windows), 0) << "the page covers the status text";
+
+  // A drag on the artwork moves both windows.
+  input::MovePointer(back.x + kArtwork.x, back.y + kArtwork.y);
+  input::PressButton(1);
+  for (int step = 1; step <= 5; ++step) {
+    std::this_thread::sleep_for(60ms);
+    input::MovePointer(back.x + kArtwork.x + step * 12, back.y + kArtwork.y + step * 8);
+  }
+  std::this_thread::sleep_for(200ms);
+  input::ReleaseButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return Screen().Geometry(windows.back).x == back.x + 60; }, 5s))
+      << "the back window did not follow the pointer";
+  EXPECT_EQ(Screen().Geometry(windows.back).y, back.y + 40);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Screen().Geometry(windows.login) == Screen().Geometry(windows.back); }));
+
+  // A link button hands its address to the desktop's handler.
+  ClickOn(windows, kHomeButton);
+  ASSERT_TRUE(WaitUntil([&] { return !OpenedUrl().empty(); }, 10s));
+  EXPECT_EQ(OpenedUrl(), site.Origin() + "/wg/");
+
+  ClickOn(windows, kCloseButton);
+  EXPECT_EQ(launcher_->WaitForExit(15s), 0);
+}
+
+TEST_F(LauncherE2eTest, AFailedFirstLoadShowsTheErrorUntilTheSiteComesUp) {
+  const int port = FreeLocalPort();
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+  Configure(origin);
+  Start();
+
+  LauncherWindows windows = WaitForLauncherWindows();
+  ASSERT_NE(windows.login, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return YellowPixelsInBrowserArea(windows) > 100; }, 20s))
+      << "no status text";
+  // Two retries go by without the site: the text stays, and no page shows.
+  std::this_thread::sleep_for(11s);
+  SaveScreenshot("launcher-network-error");
+  EXPECT_GT(YellowPixelsInBrowserArea(windows), 100);
+  EXPECT_FALSE(PageShown(windows));
+
+  DemoSiteProcess site(folder_ / "site", {"--port", std::to_string(port)});
+  ASSERT_TRUE(site.Running());
+  ASSERT_EQ(site.Origin(), origin);
+  ASSERT_TRUE(WaitUntil([&] { return PageShown(windows); }, 20s))
+      << "the retry did not bring the page";
+  EXPECT_NE(site.Log().find("GET /wg/launcher/&version=1000 200"), std::string::npos);
+  EXPECT_EQ(YellowPixelsInBrowserArea(windows), 0);
+
+  ClickOn(windows, kCloseButton);
+  EXPECT_EQ(launcher_->WaitForExit(15s), 0);
+}
+
+TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
+  DemoSiteProcess site(folder_ / "site");
+  ASSERT_TRUE(site.Running());
+  Configure(site.Origin());
+  Start();
+  LauncherWindows windows = WaitForLauncherWindows();
+  ASSERT_NE(windows.login, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return PageShown(windows); }, 30s));
+  std::this_thread::sleep_for(500ms);
+
+  ClickOn(windows, kAccountField);
+  std::this_thread::sleep_for(300ms);
+  input::Xdotool({"type", "--delay", "30", "captain"});
+  ClickOn(windows, kPasswordField);
+  std::this_thread::sleep_for(300ms);
+  input::Xdotool({"type", "--delay", "30", "secret"});
+  std::this_thread::sleep_for(200ms);
+  SaveScreenshot("launcher-login-typed");
+  input::PressKey("Return");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return site.Log().find("GET /wg/launcher/ 200 session") != std::string::npos; }, 15s))
+      << site.Log();
+  std::this_thread::sleep_for(1500ms);
+  SaveScreenshot("launcher-server-list");
+
+  ClickOn(windows, kSecondServer);
+  std::optional<XWindowId> game;
+  ASSERT_TRUE(WaitUntil([&] { return (game = FindGameWindow()).has_value(); }, 30s))
+      << "no game window";
+  EXPECT_TRUE(WaitUntil([&] { return !Screen().IsMapped(windows.login); }));
+  EXPECT_TRUE(WaitUntil([&] { return !Screen().IsMapped(windows.back); }));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return site.Log().find("GET /play_games/launcher/server/wg/?sid=2 200 session") !=
+               std::string::npos;
+      },
+      15s))
+      << "the game page";
+  std::this_thread::sleep_for(1s);
+  SaveScreenshot("launcher-game");
+
+  // The game window's close button hands the player back to the launcher.
+  ScreenRect area = Screen().Geometry(*game);
+  input::Click(area.x + area.width - 19, area.y + 14);
+  EXPECT_TRUE(WaitUntil([&] { return FindLauncherWindows().has_value(); }, 15s));
+  EXPECT_TRUE(WaitUntil([&] { return !FindGameWindow().has_value(); }, 15s));
+
+  windows = WaitForLauncherWindows();
+  EXPECT_TRUE(WaitUntil([&] { return PageShown(windows); }, 10s))
+      << "the login window is not over the artwork again";
+  SaveScreenshot("launcher-back-from-game");
+  ClickOn(windows, kCloseButton);
+  EXPECT_EQ(launcher_->WaitForExit(15s), 0);
+}
+
+}  // namespace
