@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -265,6 +266,18 @@ bool Near(Rgb a, Rgb b) {
          std::abs(a.blue - b.blue) < 16;
 }
 
+// Windows of the launcher's process class, as xdotool lists them.
+std::vector<XWindowId> WindowsOfClass(const std::string& name) {
+  std::vector<XWindowId> windows;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      popen(("xdotool search --class " + name + " 2>/dev/null").c_str(), "r"), pclose);
+  char line[64];
+  while (pipe && std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+    windows.push_back(std::strtoul(line, nullptr, 10));
+  }
+  return windows;
+}
+
 int FreeLocalPort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -402,6 +415,48 @@ TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
   EXPECT_TRUE(WaitUntil([&] { return PageShown(windows); }, 10s))
       << "the login window is not over the artwork again";
   SaveScreenshot("launcher-back-from-game");
+  ClickOn(windows, kCloseButton);
+  EXPECT_EQ(launcher_->WaitForExit(15s), 0);
+}
+
+TEST_F(LauncherE2eTest, AStartWithTheSessionWaitsInTheTrayUntilThePlayerOpensIt) {
+  DemoSiteProcess site(folder_ / "site");
+  ASSERT_TRUE(site.Running());
+  Configure(site.Origin());
+  Start({"/autorun"});
+
+  // The launcher's icon in the tray: a small window of its class in the bottom panel.
+  const ScreenRect screen = Screen().ScreenSize();
+  std::optional<XWindowId> icon;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (XWindowId window : WindowsOfClass("wgqb")) {
+          ScreenRect area = Screen().Geometry(window);
+          if (Screen().IsMapped(window) && area.width > 0 && area.width <= 32 &&
+              area.y >= screen.height - 32) {
+            icon = window;
+            return true;
+          }
+        }
+        return false;
+      },
+      30s))
+      << "no icon in the tray";
+  ASSERT_TRUE(
+      WaitUntil([&] { return site.Log().find("GET /wg/launcher/") != std::string::npos; }, 30s));
+  std::this_thread::sleep_for(1s);
+  SaveScreenshot("launcher-in-tray");
+  for (XWindowId window : Screen().FindWindows(kTitle)) {
+    EXPECT_FALSE(Screen().IsMapped(window)) << "a launcher window is on screen";
+  }
+
+  ScreenRect area = Screen().Geometry(*icon);
+  input::Click(area.x + area.width / 2, area.y + area.height / 2);
+  LauncherWindows windows = WaitForLauncherWindows();
+  ASSERT_NE(windows.login, 0u);
+  EXPECT_EQ(Screen().Geometry(windows.back), Screen().Geometry(windows.login));
+  EXPECT_TRUE(WaitUntil([&] { return PageShown(windows); }, 20s));
+
   ClickOn(windows, kCloseButton);
   EXPECT_EQ(launcher_->WaitForExit(15s), 0);
 }
