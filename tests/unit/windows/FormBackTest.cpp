@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,6 +62,25 @@ TEST_F(FormBackTest, ShowingAgainCreatesNoSecondLoginWindow) {
   EXPECT_EQ(FormLogin, first);
   EXPECT_TRUE(BothVisible());
   EXPECT_EQ(Application().Forms().size(), 2u);
+}
+
+TEST_F(FormBackTest, TheLoginWindowIsOverTheBackWindowAfterEveryShow) {
+  StartLauncher();
+  auto loginAbove = [this] {
+    const auto& stacking = app.Backend().Stacking();
+    auto position = [&](const TForm& form) {
+      return std::find(stacking.begin(), stacking.end(), &WindowOf(form)) - stacking.begin();
+    };
+    return position(*FormLogin) > position(*FormBack);
+  };
+  EXPECT_TRUE(loginAbove());
+  // A game starts and ends: the game window shows the login window, then the back window.
+  FormLogin->Hide();
+  FormBack->Hide();
+  FormLogin->Show();
+  FormBack->Show();
+  EXPECT_TRUE(BothVisible());
+  EXPECT_TRUE(loginAbove());
 }
 
 TEST(ConstantAlphaTest, PercentTimes255RoundedHalfToEven) {
