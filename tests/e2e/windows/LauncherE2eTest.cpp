@@ -52,6 +52,7 @@ struct Spot {
   int y;
 };
 constexpr Spot kBrowserCorner{420, 240};
+constexpr Spot kMinimiseButton{849, 152};
 constexpr Spot kCloseButton{895, 152};
 constexpr Spot kHomeButton{427, 188};
 constexpr Spot kAccountField{769, 309};
@@ -415,6 +416,33 @@ TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
   EXPECT_TRUE(WaitUntil([&] { return PageShown(windows); }, 10s))
       << "the login window is not over the artwork again";
   SaveScreenshot("launcher-back-from-game");
+  ClickOn(windows, kCloseButton);
+  EXPECT_EQ(launcher_->WaitForExit(15s), 0);
+}
+
+TEST_F(LauncherE2eTest, MinimiseTakesBothWindowsDownAndTheTaskbarBringsThemBack) {
+  DemoSiteProcess site(folder_ / "site");
+  ASSERT_TRUE(site.Running());
+  Configure(site.Origin());
+  Start();
+  LauncherWindows windows = WaitForLauncherWindows();
+  ASSERT_NE(windows.login, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return PageShown(windows); }, 30s));
+
+  ClickOn(windows, kMinimiseButton);
+  auto down = [&](XWindowId window) {
+    return !Screen().IsMapped(window) || Screen().HasState(window, "_NET_WM_STATE_HIDDEN");
+  };
+  EXPECT_TRUE(WaitUntil([&] { return down(windows.back); }, 10s)) << "the back window";
+  EXPECT_TRUE(WaitUntil([&] { return down(windows.login); }, 10s)) << "the login window";
+
+  // What a press on the taskbar button does: activate the back window.
+  input::Xdotool({"windowactivate", std::to_string(windows.back)});
+  EXPECT_TRUE(WaitUntil([&] { return FindLauncherWindows().has_value(); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return !down(windows.login); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return PageShown(windows); }, 10s));
+  SaveScreenshot("launcher-restored");
+
   ClickOn(windows, kCloseButton);
   EXPECT_EQ(launcher_->WaitForExit(15s), 0);
 }
