@@ -32,6 +32,10 @@ TEST_F(FormMainTest, CreationMaximisesAnOwnTaskbarWindowOverTheWorkAreaAndLoadsT
   EXPECT_TRUE(game.imgMax.Check());
   EXPECT_EQ(BoundsOf(game.Panel1), TRect::FromSize(-2, 31, 1370, 698));
   EXPECT_EQ(BoundsOf(*game.Frame()), TRect::FromSize(0, 0, 1370, 698));
+  ASSERT_EQ(Window().NativeChildren().size(), 1u);
+  const HeadlessWindow::ChildPlacement& view = Window().NativeChildren().begin()->second;
+  EXPECT_EQ(view.Bounds, TRect::FromSize(-2, 31, 1370, 698));
+  EXPECT_TRUE(view.Visible);
   EXPECT_EQ(game.lblBackservicelist.Caption(), "【返回伺務器列表】");
   // Bit 6 of the control word is reserved and always reads as set.
   EXPECT_EQ(FpuControlWord() & ~0x40, 0x133F);

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "assets/DesignData.h"
+#include "core/CommandLine.h"
+#include "core/IniFile.h"
+#include "core/uPublicConfig.h"
+#include "core/uPublicUnit.h"
+#include "platform/Application.h"
+#include "platform/gtk/TrayStatusIcon.h"
+#include "tests/e2e/browser/GtkHostFixture.h"
+#include "tests/e2e/windows/DemoSiteProcess.h"
+#include "windows/LauncherPictures.h"
+#include "windows/uFormBack.h"
+#include "windows/uFormLogin.h"
+#include "windows/uFormMain.h"
+
+// The game window as a player meets it: the real launcher windows, web engine, window manager
+// and tray on the display stack, against the demo platform site.
+namespace wgqb::browsertest {
+namespace {
+
+namespace fs = std::filesystem;
+namespace input = testsupport::input;
+using testsupport::ScreenRect;
+using testsupport::XWindowId;
+
+constexpr char kTitle[] = "星樂霧港奇兵錄";
+constexpr char kPlayPath[] = "/play_games/launcher/server/wg/";
+
+class GameWindowE2eTest : public GtkHostTest {
+ protected:
+  void SetUp() override {
+    GtkHostTest::SetUp();
+    if (!Stack().HasTray()) {
+      Stack().StartTray();
+    }
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = Stack().Root() / ("game-" + name);
+    fs::remove_all(folder_);
+    site_ = std::make_unique<DemoSiteProcess>(folder_);
+    ASSERT_TRUE(site_->Running());
+    Configure();
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+  }
+
+  void TearDown() override {
+    RemoveAutoRun(kTitle);
+    // The update checker holds the login window: let it end before the windows go.
+    if (FormLogin != nullptr) {
+      auto checker = FormLogin->UpdateChecker();
+      EXPECT_TRUE(WaitFor([&] { return checker.expired(); }, std::chrono::seconds(20)));
+    }
+    GtkHostTest::TearDown();
+    site_.reset();
+  }
+
+  // lander.ini in the stack's data folder points every web origin at the demo site.
+  void Configure() {
+    std::ofstream(IniFilePath(false))
+        << "[Common]\nSiteBase=" << site_->Origin() << "\nDownloadBase=" << site_->Origin()
+        << "\nForumPageUrl=" << site_->Origin() << "/forum/forumdisplay.php?fid=96\n";
+    LoadLanderConfig();
+    SetCommandLine({ExecutablePath()});
+  }
+
+  // What the program entry does: the icon, then the back window as the main window, shown.
+  void StartLauncher() {
+    Application().SetMainFormOnTaskBar(true);
+    Application().Icon().SetGraphic(DesignPicture(design::kAppIcon256));
+    Application().CreateForm<TFormBack>();
+    FormBack->Show();
+    ASSERT_TRUE(WaitFor([] { return FormLogin != nullptr && FormLogin->NavigateSuccess(); },
+                        std::chrono::seconds(20)));
+  }
+
+  bool SiteLogged(const std::string& line) const {
+    return site_->Log().find(line + "\n") != std::string::npos;
+  }
+  std::string PlayUrl(int sid) const {
+    return site_->Origin() + kPlayPath + "?sid=" + std::to_string(sid);
+  }
+
+  static std::string Eval(TEmbeddedWB& browser, const std::string& script) {
+    std::optional<std::string> result;
+    webkit_web_view_evaluate_javascript(
+        WEBKIT_WEB_VIEW(browser.Peer().NativeWidget()), script.c_str(), -1, nullptr, nullptr,
+        nullptr,
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+          auto* out = static_cast<std::optional<std::string>*>(data);
+          GError* error = nullptr;
+          JSCValue* value =
+              webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
+          if (value == nullptr) {
+            *out = std::string("error: ") + (error != nullptr ? error->message : "");
+            g_clear_error(&error);
+            return;
+          }
+          gchar* text = jsc_value_to_string(value);
+          *out = text != nullptr ? text : "";
+          g_free(text);
+          g_object_unref(value);
+        },
+        &result);
+    WaitFor([&] { return result.has_value(); });
+    return result.value_or("no result");
+  }
+
+  // Logs in through the launcher page and picks a server, as the player does.
+  void LogInAndPick(int sid) {
+    TEmbeddedWB& login = FormLogin->browser;
+    if (Eval(login, "String(!!document.getElementById('password'))") == "true") {
+      Eval(login,
+           "document.getElementById('account').value = 'captain';"
+           "document.getElementById('password').value = 'secret';"
+           "document.getElementById('login').click(); 1");
+      ASSERT_TRUE(WaitFor([&] { return SiteLogged("GET /wg/launcher/ 200 session"); }));
+      ASSERT_TRUE(WaitFor([&] {
+        return !login.Busy() &&
+               Eval(login, "String(!!document.getElementById('server1'))") == "true";
+      }));
+    }
+    Eval(login, "document.getElementById('server" + std::to_string(sid) + "').click(); 1");
+    ASSERT_TRUE(WaitFor([] { return FormMain != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return GameWindow() != 0 && Screen().IsMapped(GameWindow()); }));
+  }
+
+  testsupport::ScreenProbe& Screen() { return Stack().Screen(); }
+  static XWindowId GameWindow() {
+    return FormMain != nullptr && FormMain->Peer() != nullptr ? FormMain->Peer()->NativeId() : 0;
+  }
+  // A real click on a control of the game window.
+  void ClickOn(const TControl& control) {
+    ScreenRect window = Screen().Geometry(GameWindow());
+    TPoint at = control.OriginInForm();
+    input::Click(window.x + at.X + control.Width() / 2, window.y + at.Y + control.Height() / 2);
+  }
+  // Screenshots stay after the stack's folder is gone, for a look at what the player saw.
+  static std::string ScreenshotPath(const std::string& name) {
+    const fs::path folder = fs::path(testing::TempDir()) / "wgqb-game-window";
+    fs::create_directories(folder);
+    return (folder / (name + ".png")).string();
+  }
+  void SaveScreenshot(const std::string& name) { Screen().Capture().SavePng(ScreenshotPath(name)); }
+
+  fs::path folder_;
+  std::unique_ptr<DemoSiteProcess> site_;
+};
+
+TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) {
+  ASSERT_NO_FATAL_FAILURE(LogInAndPick(1));
+  const XWindowId game = GameWindow();
+  ASSERT_TRUE(
+      WaitFor([] { return FormMain->lblwebtitle.Caption().starts_with("霧港奇兵錄 - S1 "); },
+              std::chrono::seconds(20)));
+  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }));
+  EXPECT_FALSE(Screen().IsMapped(FormLogin->Peer()->NativeId()));
+  EXPECT_FALSE(Screen().IsMapped(FormBack->Peer()->NativeId()));
+  EXPECT_EQ(Screen().FindWindows(kTitle).front(), game);
+  // The page shows where the content panel is (the panel is olive, the page's sea is not).
+  const ScreenRect content = Screen().Geometry(game);
+  EXPECT_TRUE(WaitFor([&] {
+    return Screen().Capture().Pixel(content.x + 200, content.y + 300) !=
+           testsupport::Rgb{128, 128, 0};
+  })) << "the game page is not drawn";
+  Settle(std::chrono::milliseconds(800));
+  SaveScreenshot("game");
+
+  // The page's reload command: another server, through "about:blank".
+  TEmbeddedWB& page = FormMain->Frame()->embeddedwb;
+  Eval(page, "document.getElementById('cmd-switch').click(); 1");
+  ASSERT_TRUE(WaitFor([&] {
+    return SiteLogged("GET " + std::string(kPlayPath) + "?sid=2&via=switch 200 session");
+  }));
+  ASSERT_TRUE(
+      WaitFor([] { return FormMain->lblwebtitle.Caption().starts_with("霧港奇兵錄 - S2 "); }));
+  EXPECT_EQ(FormMain->RevigateUrl(), PlayUrl(2) + "&via=switch");
+  EXPECT_EQ(FormMain->lblBackservicelist.Left(),
+            FormMain->lblwebtitle.Left() + FormMain->lblwebtitle.Width() + 10);
+
+  // Page dialogs are answered without a box; a confirmation counts as declined.
+  Eval(page, "document.getElementById('dlg-confirm').click(); 1");
+  ASSERT_TRUE(WaitFor(
+      [&] { return SiteLogged("GET /demo/event?name=confirm&value=declined 204 session"); }));
+
+  // Keys reach the page: nothing of the launcher takes them first.
+  const ScreenRect shown = Screen().Geometry(game);
+  input::Click(shown.x + 200, shown.y + 300);
+  Eval(page, "document.getElementById('chat').focus(); 1");
+  struct Key {
+    const char* keysym;
+    const char* pageName;
+  };
+  const Key keys[] = {{"Tab", "Tab"},
+                      {"Return", "Enter"},
+                      {"BackSpace", "Backspace"},
+                      {"Left", "ArrowLeft"},
+                      {"Up", "ArrowUp"},
+                      {"Right", "ArrowRight"},
+                      {"Down", "ArrowDown"},
+                      {"Delete", "Delete"},
+                      {"ctrl+a", "Ctrl%2Ba"},
+                      {"ctrl+Left", "Ctrl%2BArrowLeft"}};
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.keysym);
+    input::PressKey(key.keysym);
+    EXPECT_TRUE(WaitFor([&] {
+      return site_->Log().find(std::string("GET /demo/event?name=key&value=") + key.pageName +
+                               " ") != std::string::npos;
+    })) << site_->Log().substr(site_->Log().size() > 600 ? site_->Log().size() - 600 : 0);
+  }
+
+  // The boss key hides the window to one tray icon; a left click on it brings the window back.
+  ClickOn(FormMain->imgBossKey);
+  ASSERT_TRUE(WaitFor([&] { return !Screen().IsMapped(game); }));
+  auto* icon = dynamic_cast<TGtkStatusIconPeer*>(Native().TrayIcons().Find(FormMain->Handle(), 0));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(Native().TrayIcons().Count(), 1u);
+  GdkRectangle area{};
+  ASSERT_TRUE(
+      WaitFor([&] { return icon->IsEmbedded() && icon->ScreenArea(area) && area.width > 0; }));
+  Settle();
+  // Under load the tray can miss a press while it lays the new icon out: a player clicks again.
+  for (int attempt = 0; attempt < 3 && !Screen().IsMapped(game); ++attempt) {
+    input::Click(area.x + area.width / 2, area.y + area.height / 2);
+    WaitFor([&] { return Screen().IsMapped(game); }, std::chrono::seconds(3));
+  }
+  ASSERT_TRUE(Screen().IsMapped(game))
+      << "icons " << Native().TrayIcons().Count() << " visible " << FormMain->Visible() << " at "
+      << area.x << "," << area.y << " " << area.width << "x" << area.height;
+  EXPECT_EQ(Native().TrayIcons().Count(), 0u);
+  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }))
+      << Screen().Geometry(game).x << "," << Screen().Geometry(game).y << " "
+      << Screen().Geometry(game).width << "x" << Screen().Geometry(game).height;
+
+  // Restore and maximise again with the title bar's button.
+  ClickOn(FormMain->imgMax);
+  const ScreenRect screen = Screen().ScreenSize();
+  const ScreenRect restored{(screen.width - 1026) / 2, 2, 1026, 717};
+  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == restored; }))
+      << Screen().Geometry(game).x << "," << Screen().Geometry(game).y << " "
+      << Screen().Geometry(game).width << "x" << Screen().Geometry(game).height;
+  SaveScreenshot("restored");
+  ClickOn(FormMain->imgMax);
+  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }));
+
+  // Back to the server list: the launcher windows come back and the player picks again.
+  ClickOn(FormMain->lblBackservicelist);
+  ASSERT_TRUE(WaitFor([] { return FormMain == nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return Screen().IsMapped(FormLogin->Peer()->NativeId()); }));
+  EXPECT_TRUE(Screen().IsMapped(FormBack->Peer()->NativeId()));
+  EXPECT_FALSE(Screen().IsMapped(game));
+  ASSERT_NO_FATAL_FAILURE(LogInAndPick(3));
+  ASSERT_TRUE(
+      WaitFor([&] { return SiteLogged("GET " + std::string(kPlayPath) + "?sid=3 200 session"); }));
+}
+
+// Presses Return on the message box that appears while the GUI thread is inside it.
+class MessageBoxAnswerer {
+ public:
+  MessageBoxAnswerer(std::string displayName, std::string screenshot)
+      : screenshot_(std::move(screenshot)), thread_([this, display = std::move(displayName)] {
+          testsupport::ScreenProbe probe(display);
+          seen_ = testsupport::WaitUntil(
+              [&] { return !probe.MappedWindowsOfType("_NET_WM_WINDOW_TYPE_DIALOG").empty(); },
+              std::chrono::seconds(10));
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          probe.Capture().SavePng(screenshot_);
+          input::PressKey("Return");
+        }) {}
+  ~MessageBoxAnswerer() { thread_.join(); }
+  bool Seen() const { return seen_; }
+
+ private:
+  std::atomic<bool> seen_ = false;
+  std::string screenshot_;
+  std::thread thread_;
+};
+
+TEST_F(GameWindowE2eTest, SettingsMenuRefreshesTogglesTheSessionStartAndClearingLogsOut) {
+  ASSERT_NO_FATAL_FAILURE(LogInAndPick(1));
+  const XWindowId game = GameWindow();
+  ASSERT_TRUE(
+      WaitFor([] { return FormMain->lblwebtitle.Caption().starts_with("霧港奇兵錄 - S1 "); },
+              std::chrono::seconds(20)));
+  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }));
+  const std::string firstVisit = "GET " + std::string(kPlayPath) + "?sid=1 200 session";
+  auto visits = [&] {
+    const std::string log = site_->Log();
+    int count = 0;
+    for (auto at = log.find(firstVisit); at != std::string::npos;
+         at = log.find(firstVisit, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  ASSERT_EQ(visits(), 1);
+
+  auto openMenu = [&] {
+    ClickOn(FormMain->imgSetting);
+    std::vector<XWindowId> menus;
+    EXPECT_TRUE(WaitFor([&] {
+      menus = Screen().MappedWindowsOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+      return !menus.empty();
+    }));
+    return menus.empty() ? ScreenRect{} : Screen().Geometry(menus.front());
+  };
+  auto choose = [&](int item) {
+    for (int i = 0; i <= item; ++i) {
+      input::PressKey("Down");
+    }
+    input::PressKey("Return");
+  };
+
+  // The menu opens under the button, 25 px below its top.
+  const ScreenRect window = Screen().Geometry(game);
+  ScreenRect menu = openMenu();
+  SaveScreenshot("settings-menu");
+  EXPECT_EQ(menu.x, window.x + window.width - 210);
+  EXPECT_EQ(menu.y, window.y + 27);
+  choose(0);
+  ASSERT_TRUE(WaitFor([&] { return visits() == 2; }));
+
+  openMenu();
+  choose(2);
+  ASSERT_TRUE(WaitFor([] { return IsAutoRunSet(); }));
+  EXPECT_EQ(TIniFile(IniFilePath(false)).ReadString("Operate", "ManualAutoRun", ""), "1");
+  openMenu();
+  choose(2);
+  ASSERT_TRUE(WaitFor([] { return !IsAutoRunSet(); }));
+
+  {
+    MessageBoxAnswerer answerer(Stack().DisplayName(), ScreenshotPath("cache-cleared"));
+    openMenu();
+    choose(1);
+    ASSERT_TRUE(WaitFor([&] { return answerer.Seen(); }));
+    Settle();
+  }
+  // The session cookie went with the cache: the game page no longer knows the player.
+  openMenu();
+  choose(0);
+  ASSERT_TRUE(WaitFor([&] { return SiteLogged("GET " + std::string(kPlayPath) + "?sid=1 403"); }));
+}
+
+}  // namespace
+}  // namespace wgqb::browsertest
