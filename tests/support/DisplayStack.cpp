@@ -168,8 +168,10 @@ void DisplayStack::StartServer(const DisplayStackOptions& options) {
 }
 
 void DisplayStack::StartWindowManager() {
-  windowManager_ = Start({"openbox", "--sm-disable"}, "openbox.log",
-                         [this] { return screen_->WindowManagerRunning(); });
+  windowManager_ = Start({"openbox", "--sm-disable"}, "openbox.log", [this] {
+    return screen_->WindowManagerRunning() &&
+           screen_->WindowManagerFramesNewWindow(std::chrono::milliseconds(500));
+  });
 }
 
 void DisplayStack::StartCompositor() {

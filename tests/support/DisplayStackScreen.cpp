@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace wgqb::testsupport {
 namespace {
@@ -293,6 +294,24 @@ bool ScreenProbe::WindowManagerRunning() const {
   }
   XWindowAttributes attributes{};
   return XGetWindowAttributes(display, static_cast<Window>(check.front()), &attributes) != 0;
+}
+
+bool ScreenProbe::WindowManagerFramesNewWindow(std::chrono::milliseconds timeout) const {
+  Display* display = display_.get();
+  ErrorsIgnored guard(display);
+  const Window probe =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+  XMapWindow(display, probe);
+  XSync(display, False);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool framed = false;
+  while (!framed && std::chrono::steady_clock::now() < deadline) {
+    framed = !LongProperty(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return framed;
 }
 
 }  // namespace wgqb::testsupport

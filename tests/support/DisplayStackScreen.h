@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,6 +70,10 @@ class ScreenProbe {
   // Window with the selection, e.g. "_NET_WM_CM_S0" (compositor) or "_NET_SYSTEM_TRAY_S0".
   bool SelectionOwned(const std::string& selection) const;
   bool WindowManagerRunning() const;
+  // Maps a small probe window and tells whether the window manager framed it
+  // within timeout. openbox announces itself before it manages windows: a
+  // window mapped in between stays unmanaged for good.
+  bool WindowManagerFramesNewWindow(std::chrono::milliseconds timeout) const;
 
  private:
   struct Closer {
