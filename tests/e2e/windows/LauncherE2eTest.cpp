@@ -51,7 +51,7 @@ struct Spot {
   int x;
   int y;
 };
-constexpr Spot kBrowserCorner{420, 240};
+constexpr Spot kBrowserCorner{408, 232};
 constexpr Spot kMinimiseButton{849, 152};
 constexpr Spot kCloseButton{895, 152};
 constexpr Spot kHomeButton{427, 188};
