@@ -37,11 +37,15 @@ TEST_F(StartUpE2eTest, MissingArtworkShowsOneErrorDialogAndExitsWithZero) {
   ASSERT_FALSE(fs::exists(program.parent_path() / "Skin"));
   LauncherProcess launcher(program, {}, Stack().Root() / "wgqb.log");
 
-  ASSERT_TRUE(WaitUntil([&] { return Stack().Screen().FindWindow("错误").has_value(); }, 30s))
-      << "no dialog captioned 错误";
+  // The toolkit names the dialog before it maps it: wait for it on screen.
+  const auto dialogShown = [&] {
+    const auto window = Stack().Screen().FindWindow("错误");
+    return window && Stack().Screen().IsMapped(*window);
+  };
+  ASSERT_TRUE(WaitUntil(dialogShown, 30s)) << "no dialog captioned 错误 on screen";
   const auto dialog = *Stack().Screen().FindWindow("错误");
-  EXPECT_TRUE(Stack().Screen().IsMapped(dialog));
   std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Stack().Screen().FindWindows("错误").size(), 1u);
   EXPECT_EQ(VisibleWindowsOf(launcher.Pid()).size(), 1u) << "a window besides the dialog";
   EXPECT_TRUE(launcher.Running()) << "the dialog is modal: the program waits for the user";
   EXPECT_TRUE(fs::is_directory(DataFolder()));
@@ -51,8 +55,7 @@ TEST_F(StartUpE2eTest, MissingArtworkShowsOneErrorDialogAndExitsWithZero) {
   wgqb::testsupport::input::PressKey("Return");
 
   EXPECT_EQ(launcher.WaitForExit(10s), 0);
-  EXPECT_FALSE(Stack().Screen().FindWindow("错误") &&
-               Stack().Screen().IsMapped(*Stack().Screen().FindWindow("错误")));
+  EXPECT_FALSE(dialogShown());
   EXPECT_TRUE(fs::is_directory(DataFolder()));
 }
 
