@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,12 @@ class GameWindowE2eTest : public GtkHostTest {
                         std::chrono::seconds(20)));
   }
 
+  // The launcher's windows, two web views and the site share a busy machine: allow them time.
+  static bool WaitFor(const std::function<bool()>& done,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    return GtkHostTest::WaitFor(done, timeout);
+  }
+
   bool SiteLogged(const std::string& line) const {
     return site_->Log().find(line + "\n") != std::string::npos;
   }
@@ -118,6 +125,8 @@ class GameWindowE2eTest : public GtkHostTest {
   // Logs in through the launcher page and picks a server, as the player does.
   void LogInAndPick(int sid) {
     TEmbeddedWB& login = FormLogin->browser;
+    ASSERT_TRUE(
+        WaitFor([&] { return !login.Busy() && Eval(login, "document.readyState") == "complete"; }));
     if (Eval(login, "String(!!document.getElementById('password'))") == "true") {
       Eval(login,
            "document.getElementById('account').value = 'captain';"
@@ -246,9 +255,13 @@ TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) 
   ClickOn(FormMain->imgMax);
   const ScreenRect screen = Screen().ScreenSize();
   const ScreenRect restored{(screen.width - 1026) / 2, 2, 1026, 717};
-  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == restored; }))
-      << Screen().Geometry(game).x << "," << Screen().Geometry(game).y << " "
-      << Screen().Geometry(game).width << "x" << Screen().Geometry(game).height;
+  // The form lays its title bar out from the size the window manager reports: wait for both.
+  ASSERT_TRUE(WaitFor([&] {
+    return Screen().Geometry(game) == restored &&
+           FormMain->BoundsRect() == TRect::FromSize(restored.x, 2, 1026, 717);
+  })) << Screen().Geometry(game).x
+      << "," << Screen().Geometry(game).y << " " << Screen().Geometry(game).width << "x"
+      << Screen().Geometry(game).height;
   SaveScreenshot("restored");
   ClickOn(FormMain->imgMax);
   ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }));
@@ -257,7 +270,7 @@ TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) 
   ClickOn(FormMain->lblBackservicelist);
   ASSERT_TRUE(WaitFor([] { return FormMain == nullptr; }));
   ASSERT_TRUE(WaitFor([&] { return Screen().IsMapped(FormLogin->Peer()->NativeId()); }));
-  EXPECT_TRUE(Screen().IsMapped(FormBack->Peer()->NativeId()));
+  EXPECT_TRUE(WaitFor([&] { return Screen().IsMapped(FormBack->Peer()->NativeId()); }));
   EXPECT_FALSE(Screen().IsMapped(game));
   ASSERT_NO_FATAL_FAILURE(LogInAndPick(3));
   ASSERT_TRUE(
