@@ -2,13 +2,8 @@
 // command the page sends, and the keys that must reach the page first.
 #include "platform/Browser.h"
 #include "windows/PageKeys.h"
+#include "windows/ReloadCommand.h"
 #include "windows/uFormMain.h"
-
-namespace {
-
-constexpr std::string_view kReloadCommand = "client://loadgame|";
-
-}  // namespace
 
 TFrameWeb* TFormMain::AddNewFrame() {
   TFrameWeb& frame = Panel1.Own<TFrameWeb>();
@@ -22,12 +17,17 @@ TFrameWeb* TFormMain::AddNewFrame() {
 }
 
 void TFormMain::FrameBeforeNavigate2(TComponent*, const std::string& URL, bool& Cancel) {
-  if (!URL.starts_with(kReloadCommand)) {
+  if (!IsReloadCommand(URL)) {
     return;
   }
-  FRevigateUrl = URL.substr(kReloadCommand.size());
-  Application().PostMessage(Handle(), WM_RELOADGAME, 0, 0);
+  // A command is never navigated to itself, also when its target is refused.
   Cancel = true;
+  std::optional<std::string> target = ReloadTarget(URL);
+  if (!target) {
+    return;
+  }
+  FRevigateUrl = *target;
+  Application().PostMessage(Handle(), WM_RELOADGAME, 0, 0);
 }
 
 void TFormMain::WMReloadGame(TMessage&) {

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "tests/unit/windows/FormMainFixture.h"
 #include "windows/PageKeys.h"
+#include "windows/ReloadCommand.h"
 
 namespace {
 
@@ -72,6 +73,29 @@ TEST_F(FrameWebTest, EmptyCommandReloadsToAnEmptyTarget) {
   EXPECT_TRUE(Page().PageNavigates(kCommand));
   Pump();
   EXPECT_EQ(LaterNavigations(), (Strings{"about:blank", ""}));
+}
+
+// The client loads the target past the engine's rules for pages, so a page
+// cannot have it open local files or other schemes: such a command is
+// cancelled and nothing is loaded.
+TEST_F(FrameWebTest, CommandsWithTargetsOtherThanWebAddressesAreCancelledAndIgnored) {
+  const std::string refused[] = {
+      "file:///etc/passwd", "javascript:alert(1)", "data:text/html,<b>x</b>", "about:config",
+      "ftp://site.test/",   "site.test/play",      " http://site.test/"};
+  for (const std::string& target : refused) {
+    SCOPED_TRACE(target);
+    EXPECT_FALSE(ReloadTarget(kCommand + target).has_value());
+    EXPECT_TRUE(Page().PageNavigates(kCommand + target));
+    Pump();
+    EXPECT_TRUE(LaterNavigations().empty());
+    EXPECT_EQ(FormMain->RevigateUrl(), "");
+  }
+  for (const std::string& target :
+       {std::string("HTTPS://site.test/wg/"), std::string(kServer2), std::string()}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(ReloadTarget(kCommand + target), target);
+  }
+  EXPECT_FALSE(ReloadTarget(kServer2).has_value());
 }
 
 TEST_F(FrameWebTest, RefreshReloadsThePageReachedThroughACommand) {
