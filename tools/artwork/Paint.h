@@ -18,7 +18,9 @@ constexpr Rgb kGold{0.960, 0.780, 0.360};
 constexpr Rgb kBronze{0.700, 0.440, 0.190};
 constexpr Rgb kIvory{0.960, 0.940, 0.880};
 constexpr Rgb kMist{0.640, 0.760, 0.860};
-constexpr Rgb kPanelInk{8 / 255.0, 16 / 255.0, 37 / 255.0};  // behind the login status text
+// Behind the login status text: the status label's own background, 0x081025 as
+// a blue-green-red colour value.
+constexpr Rgb kPanelInk{37 / 255.0, 16 / 255.0, 8 / 255.0};
 
 void SetColour(cairo_t* cr, Rgb colour, double alpha = 1.0);
 void AddStop(cairo_pattern_t* pattern, double offset, Rgb colour, double alpha = 1.0);
