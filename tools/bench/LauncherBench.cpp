@@ -46,7 +46,7 @@ constexpr const char* kBareImageTitle = "wgqb-bench-bare-image";
 constexpr const char* kBareViewTitle = "wgqb-bench-bare-view";
 // The login window's browser area, in the window.
 constexpr ScreenRect kLoginBrowser{403, 223, 522, 288};
-constexpr auto kTimeout = 60s;
+constexpr auto kTimeout = 30s;
 
 double MillisecondsSince(Clock::time_point begin) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -83,10 +83,8 @@ Artwork LoadArtwork(const fs::path& png) {
   const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
   const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
   const guchar* bytes = gdk_pixbuf_read_pixels(pixbuf.get());
-  const int w = artwork.width;
-  const int h = artwork.height;
-  artwork.points = {
-      {w / 5, h / 5}, {w / 5, h * 4 / 5}, {w / 2, h / 8}, {w / 5, h / 2}, {w / 2, h * 7 / 8}};
+  // Inside the frame: the picture is transparent around it.
+  artwork.points = {{150, 300}, {150, 450}, {300, 150}, {650, 130}, {829, 560}};
   for (auto [x, y] : artwork.points) {
     const guchar* p = bytes + y * stride + x * channels;
     artwork.colours.push_back({p[0], p[1], p[2]});
@@ -239,7 +237,13 @@ class Bench {
         },
         kTimeout);
     if (!times.first || !times.second) {
-      std::fprintf(stderr, "a run did not reach the screen in time\n");
+      const fs::path shot =
+          fs::temp_directory_path() / ("wgqb-bench-launcher-" + std::to_string(getpid()) + "-" +
+                                       std::to_string(++failures_) + ".png");
+      stack_.Screen().Capture().SavePng(shot);
+      std::fprintf(stderr, "a run did not reach the screen in time (%s%s); the screen: %s\n",
+                   times.first ? "" : "first figure", times.second ? "" : " second figure",
+                   shot.c_str());
     }
     return times;
   }
@@ -374,6 +378,7 @@ class Bench {
   }
 
   DisplayStack& stack_;
+  int failures_ = 0;
   Programs programs_;
   Artwork artwork_;
   DemoSite site_;
