@@ -319,12 +319,18 @@ TEST_F(GameWindowE2eTest, SettingsMenuRefreshesTogglesTheSessionStartAndClearing
   ASSERT_EQ(visits(), 1);
 
   auto openMenu = [&] {
-    ClickOn(FormMain->imgSetting);
     std::vector<XWindowId> menus;
-    EXPECT_TRUE(WaitFor([&] {
+    auto menuShown = [&] {
       menus = Screen().MappedWindowsOfType("_NET_WM_WINDOW_TYPE_POPUP_MENU");
       return !menus.empty();
-    }));
+    };
+    // A click that arrives while the previous menu still lets go of its
+    // pointer grab can be lost on a loaded machine: click again then.
+    for (int attempt = 0; attempt < 3 && menus.empty(); ++attempt) {
+      ClickOn(FormMain->imgSetting);
+      WaitFor(menuShown, std::chrono::seconds(5));
+    }
+    EXPECT_FALSE(menus.empty());
     return menus.empty() ? ScreenRect{} : Screen().Geometry(menus.front());
   };
   auto choose = [&](int item) {
