@@ -180,7 +180,9 @@ TEST_F(BrowserEventsTest, NavigateTakesAnyTextAndStopAndRefreshWork) {
   view->peer->Refresh();
   EXPECT_TRUE(view->peer->Busy());
   ASSERT_TRUE(Until([&] { return !view->client.Completed.empty() && !view->peer->Busy(); }));
-  EXPECT_TRUE(Server().Saw("/plain.html"));
+  // A late completion of an earlier navigation can come first; the reload's
+  // request still has to reach the server.
+  EXPECT_TRUE(Until([&] { return Server().Saw("/plain.html"); }));
 }
 
 class SharedSessionTest : public BrowserEngineTest {
