@@ -174,14 +174,16 @@ TEST_F(BrowserEventsTest, NavigateTakesAnyTextAndStopAndRefreshWork) {
   view->peer->Navigate("about:blank");
   EXPECT_TRUE(Until([&] { return view->peer->LocationURL() == "about:blank"; }));
 
+  // A late completion of the odd navigations above can end Load early; the
+  // reload must start from the plain page, not cancel the way to it.
   Load(*view, Server().Url("/plain.html"));
+  ASSERT_TRUE(Until(
+      [&] { return view->peer->LocationURL().ends_with("/plain.html") && !view->peer->Busy(); }));
   Server().ClearRequests();
   view->client.Completed.clear();
   view->peer->Refresh();
   EXPECT_TRUE(view->peer->Busy());
   ASSERT_TRUE(Until([&] { return !view->client.Completed.empty() && !view->peer->Busy(); }));
-  // A late completion of an earlier navigation can come first; the reload's
-  // request still has to reach the server.
   EXPECT_TRUE(Until([&] { return Server().Saw("/plain.html"); }));
 }
 
