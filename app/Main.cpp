@@ -8,8 +8,8 @@
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "platform/Application.h"
-#include "platform/gtk/BrowserNativeChildren.h"
 #include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/NativeChildren.h"
 
 int main(int argc, char** argv) {
   SetCommandLine(std::vector<std::string>(argv, argv + argc));
@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
   LoadLanderConfig();
   try {
     // The web engine and the tray icons come with the GTK backend.
-    Application().InstallBackend(
-        std::make_unique<TGtkBackend>(std::make_unique<TGtkNativeChildren>()));
+    Application().InstallBackend(std::make_unique<TGtkBackend>(
+        std::make_unique<TGtkNativeChildren>(TGtkWebEngineLoader::ModuleBesideProgram())));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wgqb: %s\n", error.what());
     return 1;

@@ -97,6 +97,10 @@ class IWindowPeer {
   virtual void Invalidate(const TRect& clientRect) = 0;
   // Paints pending invalid parts now.
   virtual void Update() = 0;
+  // Calls `presented` from the loop once the window's content has reached the
+  // screen since it was last shown; soon when it is hidden or minimised, or
+  // already there. Never after the peer is gone.
+  virtual void WhenPresented(std::function<void()> presented) = 0;
   // The part of the client area that the window system composites as glass;
   // controls painted there are marked with ControlState::GlassPaint. Empty
   // where the host has no glass.

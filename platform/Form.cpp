@@ -233,6 +233,13 @@ void TForm::ShowWindow(int showCmd) {
   ShowPeer(showCmd);
 }
 
+void TForm::WhenOnScreen(std::function<void()> handler) {
+  if (!peer_) {
+    return;  // the form is on its way out
+  }
+  peer_->WhenPresented([handler = std::move(handler)] { RunGuarded(handler); });
+}
+
 void TForm::SetWindowState(TWindowState state) {
   if (state == TWindowState::Maximized && windowState_ != TWindowState::Maximized) {
     restoredBounds_ = BoundsRect();

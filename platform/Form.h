@@ -74,6 +74,10 @@ class TForm : public TWinControl, public IWindowPeerClient, public IMessageTarge
   void SetAlign(TAlign align) override;
   // ShowWindow with a ShowCmd value.
   void ShowWindow(int showCmd);
+  // Runs `handler` from the loop once the window's content is on the screen,
+  // or soon when it is not shown; never after the form is gone. For work that
+  // should not hold back the window's first frame.
+  void WhenOnScreen(std::function<void()> handler);
   TWindowState WindowState() const { return windowState_; }
   void SetWindowState(TWindowState state);
   void SetBounds(int left, int top, int width, int height) override;

@@ -66,11 +66,24 @@ void TFormBack::FormShow(TComponent*) {
   // already there goes again after it.
   ShowWindow(ShowCmd::ShowNormal);
   if (FormLogin == nullptr) {
-    Application().NewForm<TFormLogin>();
-  } else if (FormLogin->Visible()) {
+    // The login window brings the web engine up, which takes a while: the
+    // artwork reaches the screen first.
+    WhenOnScreen([this] { CreateLoginWindow(); });
+    return;
+  }
+  if (FormLogin->Visible()) {
     FormLogin->ShowWindow(ShowCmd::Hide);
     FormLogin->ShowWindow(ShowCmd::ShowNormal);
   }
+  FormLogin->Show();
+  CheckMinsizeAfterClose();
+}
+
+void TFormBack::CreateLoginWindow() {
+  if (FormLogin != nullptr) {
+    return;
+  }
+  Application().NewForm<TFormLogin>();
   FormLogin->Show();
   CheckMinsizeAfterClose();
 }

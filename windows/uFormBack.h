@@ -31,6 +31,7 @@ class TFormBack : public TForm {
  private:
   void FormCreate(TComponent* Sender);
   void FormShow(TComponent* Sender);
+  void CreateLoginWindow();
   void FormMouseDown(TComponent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void WMMove(TMessage& Message);
   void WMSysCommand(TMessage& Message);

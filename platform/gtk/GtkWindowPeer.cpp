@@ -22,6 +22,9 @@ TGtkWindowPeer::TGtkWindowPeer(IWindowPeerClient& client)
 }
 
 TGtkWindowPeer::~TGtkWindowPeer() {
+  if (presentedSource_ != 0) {
+    g_source_remove(presentedSource_);
+  }
   g_signal_handlers_disconnect_by_data(layout_, this);
   g_signal_handlers_disconnect_by_data(window_.get(), this);
   // Native children belong to their own peers: they leave before the window goes.
@@ -96,9 +99,15 @@ void TGtkWindowPeer::SetIcon(cairo_surface_t* icon) {
 
 void TGtkWindowPeer::Show(int showCmd) {
   GtkWindow* window = Window();
+  if (!IsVisible()) {
+    drawnSinceShown_ = false;
+  }
   switch (showCmd) {
     case ShowCmd::Hide:
       gtk_widget_hide(window_.get());
+      if (!presentedWaiters_.empty()) {
+        ReportPresentedSoon();
+      }
       return;
     case ShowCmd::ShowMinimized:
     case ShowCmd::Minimize:
@@ -327,6 +336,9 @@ gboolean TGtkWindowPeer::OnWindowState(GtkWidget*, GdkEventWindowState* event, g
   }
   if (state != peer->state_) {
     peer->state_ = state;
+    if (peer->Presented() && !peer->presentedWaiters_.empty()) {
+      peer->ReportPresentedSoon();
+    }
     peer->client_.PeerStateChanged(state);
   }
   return FALSE;

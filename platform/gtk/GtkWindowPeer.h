@@ -2,7 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Surface.h"
@@ -43,6 +46,7 @@ class TGtkWindowPeer : public IWindowPeer {
   void SetColorKey(bool enabled, TColor key) override;
   void Invalidate(const TRect& clientRect) override;
   void Update() override;
+  void WhenPresented(std::function<void()> presented) override;
   void BeginMoveDrag(TPoint screen) override;
   void BeginResizeDrag(int hitTest, TPoint screen) override;
   void SetForeground() override;
@@ -72,6 +76,11 @@ class TGtkWindowPeer : public IWindowPeer {
   void PaintInvalid();
   void ApplyShape();
   CairoRegionPtr VisibleRegion();
+
+  // Presentation reports.
+  bool Presented() const;
+  void ReportPresentedSoon();
+  static gboolean OnReportPresented(gpointer self);
 
   // Window-manager reports.
   static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
@@ -111,6 +120,12 @@ class TGtkWindowPeer : public IWindowPeer {
   CairoRegionPtr invalid_;
   CairoRegionPtr shape_;  // as last given to the X window
   std::map<INativeChildPeer*, ChildPlace> children_;
+
+  bool drawnSinceShown_ = false;
+  std::vector<std::function<void()>> presentedWaiters_;
+  guint presentedSource_ = 0;
+  // Expires when the peer goes, for callbacks that may free it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   TKeyTranslator keys_;
 };

@@ -1,3 +1,4 @@
+#include <memory>
 #include <utility>
 
 #include "platform/Canvas.h"
@@ -73,7 +74,48 @@ gboolean TGtkWindowPeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
     }
   }
   cairo_restore(cr);
+  peer->drawnSinceShown_ = true;
+  if (!peer->presentedWaiters_.empty()) {
+    peer->ReportPresentedSoon();
+  }
   return FALSE;  // the layout draws the native children on top
+}
+
+void TGtkWindowPeer::WhenPresented(std::function<void()> presented) {
+  presentedWaiters_.push_back(std::move(presented));
+  if (Presented()) {
+    ReportPresentedSoon();
+  }
+}
+
+// Shown and drawn, or as far as it goes: a hidden or minimised window is not
+// drawn until it comes back.
+bool TGtkWindowPeer::Presented() const {
+  return drawnSinceShown_ || !IsVisible() || state_ == TWindowState::Minimized;
+}
+
+void TGtkWindowPeer::ReportPresentedSoon() {
+  // An idle source runs after the frame being painted now has been drawn.
+  if (presentedSource_ == 0) {
+    presentedSource_ = g_idle_add(&TGtkWindowPeer::OnReportPresented, this);
+  }
+}
+
+gboolean TGtkWindowPeer::OnReportPresented(gpointer self) {
+  auto* peer = static_cast<TGtkWindowPeer*>(self);
+  peer->presentedSource_ = 0;
+  // The frame goes to the X server before anything slow runs.
+  gdk_display_flush(gtk_widget_get_display(peer->window_.get()));
+  // A waiter may free the window, and the waiters after it with it.
+  auto waiters = std::exchange(peer->presentedWaiters_, {});
+  const std::weak_ptr<bool> alive = peer->alive_;
+  for (auto& waiter : waiters) {
+    if (alive.expired()) {
+      break;
+    }
+    waiter();
+  }
+  return G_SOURCE_REMOVE;
 }
 
 // What of the window stays on the screen and takes the pointer: for a

@@ -6,7 +6,7 @@
 namespace wgqb::browsertest {
 
 void GtkHostTest::SetUp() {
-  auto native = std::make_unique<TGtkNativeChildren>();
+  auto native = std::make_unique<TGtkNativeChildren>(WEB_ENGINE_MODULE);
   native_ = native.get();
   Application().InstallBackend(std::make_unique<TGtkBackend>(std::move(native)));
   Application().Initialize();

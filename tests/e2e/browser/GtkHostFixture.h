@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/Application.h"
-#include "platform/gtk/BrowserNativeChildren.h"
+#include "platform/gtk/NativeChildren.h"
 #include "tests/support/DisplayStack.h"
 
 namespace wgqb::browsertest {

@@ -17,9 +17,7 @@ void HeadlessBackend::RunLoop() {
     if (wakePending_) {
       wakePending_ = false;
       lock.unlock();
-      if (wakeHandler_) {
-        wakeHandler_();
-      }
+      RunWakeHandler();
       lock.lock();
     }
   }
@@ -50,8 +48,18 @@ void HeadlessBackend::Pump() {
       }
       wakePending_ = false;
     }
-    if (wakeHandler_) {
-      wakeHandler_();
+    RunWakeHandler();
+  }
+}
+
+// One turn of the loop: queued messages, then what the windows report.
+void HeadlessBackend::RunWakeHandler() {
+  if (wakeHandler_) {
+    wakeHandler_();
+  }
+  for (HeadlessWindow* window : std::vector(windows_)) {
+    if (IsWindow(window)) {
+      window->ReportPresented();
     }
   }
 }
@@ -149,6 +157,10 @@ std::unique_ptr<IWindowPeer> HeadlessBackend::CreateWindowPeer(IWindowPeerClient
   windows_.push_back(window.get());
   stacking_.push_back(window.get());
   return window;
+}
+
+bool HeadlessBackend::IsWindow(const HeadlessWindow* window) const {
+  return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
 }
 
 void HeadlessBackend::WindowGone(HeadlessWindow& window) {

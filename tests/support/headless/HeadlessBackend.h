@@ -71,11 +71,14 @@ class HeadlessBackend : public IBackend {
   HeadlessWindow* ActiveWindow() const { return active_; }
 
   // For windows.
+  bool IsWindow(const HeadlessWindow* window) const;
   void WindowGone(HeadlessWindow& window);
   void Raise(HeadlessWindow& window);
   void Activate(HeadlessWindow* window);
 
  private:
+  void RunWakeHandler();
+
   struct Timer {
     std::uint64_t Due = 0;
     unsigned Interval = 0;

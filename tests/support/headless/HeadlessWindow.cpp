@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
@@ -13,6 +14,31 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, IWindowPeerClient& clie
 
 HeadlessWindow::~HeadlessWindow() {
   backend_.WindowGone(*this);
+}
+
+void HeadlessWindow::WhenPresented(std::function<void()> presented) {
+  presentedWaiters_.push_back(std::move(presented));
+  backend_.Wake();
+}
+
+void HeadlessWindow::HoldPresentation(bool hold) {
+  holdPresentation_ = hold;
+  if (!hold && !presentedWaiters_.empty()) {
+    backend_.Wake();
+  }
+}
+
+void HeadlessWindow::ReportPresented() {
+  if (holdPresentation_) {
+    return;
+  }
+  // A waiter may free this window; the backend then stops reporting.
+  for (auto waiters = std::exchange(presentedWaiters_, {}); auto& waiter : waiters) {
+    if (!backend_.IsWindow(this)) {
+      return;
+    }
+    waiter();
+  }
 }
 
 void HeadlessWindow::Show(int showCmd) {

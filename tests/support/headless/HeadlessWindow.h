@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class HeadlessWindow : public IWindowPeer {
   void SetColorKey(bool enabled, TColor key) override;
   void Invalidate(const TRect& clientRect) override;
   void Update() override { ++updates_; }
+  // Reported from the loop (HeadlessBackend::Pump), as soon as nothing holds it.
+  void WhenPresented(std::function<void()> presented) override;
   TRect GlassArea() const override { return glass_; }
   void BeginMoveDrag(TPoint screen) override;
   void BeginResizeDrag(int hitTest, TPoint screen) override;
@@ -77,6 +80,12 @@ class HeadlessWindow : public IWindowPeer {
     bool Visible = false;
   };
   const std::map<INativeChildPeer*, ChildPlacement>& NativeChildren() const { return children_; }
+
+  // Holds presentation reports back, as a slow first frame would; releasing
+  // lets the next pump report them.
+  void HoldPresentation(bool hold);
+  // Runs the waiting presentation reports unless they are held; the loop's part.
+  void ReportPresented();
 
   // Makes a part of the client area composited glass, as a desktop with
   // glass frames would.
@@ -133,4 +142,6 @@ class HeadlessWindow : public IWindowPeer {
   TSurfacePtr surface_;
   TRect glass_;
   std::map<INativeChildPeer*, ChildPlacement> children_;
+  bool holdPresentation_ = false;
+  std::vector<std::function<void()>> presentedWaiters_;
 };

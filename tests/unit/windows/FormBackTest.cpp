@@ -43,6 +43,23 @@ TEST_F(FormBackTest, CreationShowsTheArtworkAtItsOwnSizeAndTheLoginWindowOverIt)
   EXPECT_FALSE(WindowOf(*FormLogin).InTaskbar());
 }
 
+TEST_F(FormBackTest, TheLoginWindowAndItsWebViewWaitUntilTheArtworkIsOnScreen) {
+  Application().CreateForm<TFormBack>();
+  HeadlessWindow& back = WindowOf(*FormBack);
+  back.HoldPresentation(true);
+  FormBack->Show();
+  Pump();
+  EXPECT_TRUE(back.IsVisible());
+  EXPECT_EQ(FormLogin, nullptr);
+  EXPECT_TRUE(fakes->Views().empty());
+
+  back.HoldPresentation(false);
+  Pump();
+  ASSERT_NE(FormLogin, nullptr);
+  EXPECT_EQ(fakes->Views().size(), 1u);
+  EXPECT_TRUE(BothVisible());
+}
+
 TEST_F(FormBackTest, AnUnreadableArtworkLeavesTheWindowWithoutVisibleContent) {
   WriteUnreadableArtwork();
   StartLauncher();
@@ -219,12 +236,12 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, CheckMinsizeAfterCloseTest,
                                            AutorunCase{{"/autorun", "/SETUPRUN"}, true},
                                            AutorunCase{{"/autorun", "x", "/setuprun"}, true}));
 
-TEST_F(FormBackTest, TheDelayedHideHidesOnceMoreUnlessARestoreCameFirst) {
+TEST_F(FormBackTest, AnAutorunStartEndsInTheTrayAndTheDelayedHideRunsOut) {
   Configure({}, {"/autorun"});
   StartLauncher();
-  // The first show goes on after the hide command: the window is shown once
-  // more, and the 10 ms timer hides it again.
-  EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
+  EXPECT_FALSE(WindowOf(*FormBack).IsVisible());
+  EXPECT_FALSE(WindowOf(*FormLogin).IsVisible());
+  ASSERT_NE(BackIcon(), nullptr);
   app.Backend().Advance(10);
   EXPECT_FALSE(WindowOf(*FormBack).IsVisible());
   EXPECT_EQ(app.Backend().ActiveTimers(), 0u);

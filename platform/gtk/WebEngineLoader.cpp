@@ -1,0 +1,122 @@
+#include "platform/gtk/WebEngineLoader.h"
+
+#include <dlfcn.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/gtk/WebEngineModule.h"
+
+namespace {
+
+[[noreturn]] void FailToLoad(const std::string& path) {
+  const char* why = dlerror();
+  const std::string reason =
+      "cannot load the web engine " + path + ": " + (why != nullptr ? why : "no entry point");
+  std::fprintf(stderr, "wgqb: %s\n", reason.c_str());
+  throw std::runtime_error(reason);
+}
+
+std::unique_ptr<IBrowserFactory> LoadEngine(const std::string& path) {
+  // Never unloaded: WebKitGTK cannot be, and its views outlive any owner here.
+  void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+  if (module == nullptr) {
+    FailToLoad(path);
+  }
+  auto create = reinterpret_cast<WebEngineCreateFunction>(dlsym(module, kWebEngineEntryPoint));
+  if (create == nullptr) {
+    FailToLoad(path);
+  }
+  return std::unique_ptr<IBrowserFactory>(create());
+}
+
+}  // namespace
+
+TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
+    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {}
+
+TGtkWebEngineLoader::~TGtkWebEngineLoader() = default;
+
+std::string TGtkWebEngineLoader::ModuleBesideProgram() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (program.parent_path() / "wgqb-webengine.so").string();
+}
+
+void TGtkWebEngineLoader::SetDataFolder(const std::string& folder) {
+  std::lock_guard lock(mutex_);
+  dataFolder_ = folder;
+  if (engine_) {
+    engine_->SetDataFolder(folder);
+  }
+}
+
+std::unique_ptr<IBrowserPeer> TGtkWebEngineLoader::CreateBrowserPeer(
+    IBrowserPeerClient& client, const TBrowserSettings& settings) {
+  return Engine().CreateBrowserPeer(client, settings);
+}
+
+void TGtkWebEngineLoader::ClearWebsiteData() {
+  if (std::this_thread::get_id() == guiThread_) {
+    Engine().ClearWebsiteData();
+  } else {
+    EngineFromWorker().ClearWebsiteData();
+  }
+}
+
+IBrowserFactory& TGtkWebEngineLoader::Engine() {
+  std::lock_guard lock(mutex_);
+  if (!engine_) {
+    auto engine = LoadEngine(modulePath_);
+    if (!dataFolder_.empty()) {
+      engine->SetDataFolder(dataFolder_);
+    }
+    engine_ = std::move(engine);
+  }
+  return *engine_;
+}
+
+IBrowserFactory& TGtkWebEngineLoader::EngineFromWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    if (engine_) {
+      return *engine_;
+    }
+  }
+  struct LoadRequest {
+    TGtkWebEngineLoader* Loader = nullptr;
+    std::mutex Mutex;
+    std::condition_variable Done;
+    bool Finished = false;
+    std::exception_ptr Error;
+  } request;
+  request.Loader = this;
+  // An idle source always runs on the thread that runs the GUI loop.
+  g_idle_add(
+      [](gpointer data) {
+        auto& held = *static_cast<LoadRequest*>(data);
+        std::exception_ptr error;
+        try {
+          held.Loader->Engine();
+        } catch (...) {
+          error = std::current_exception();
+        }
+        std::lock_guard lock(held.Mutex);
+        held.Error = error;
+        held.Finished = true;
+        held.Done.notify_all();
+        return G_SOURCE_REMOVE;
+      },
+      &request);
+  std::unique_lock lock(request.Mutex);
+  request.Done.wait(lock, [&] { return request.Finished; });
+  if (request.Error) {
+    std::rethrow_exception(request.Error);
+  }
+  return *engine_;
+}

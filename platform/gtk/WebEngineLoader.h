@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/BrowserPeer.h"
+
+// The web engine as the program sees it: the module at `modulePath` is loaded
+// when a view, or a clear of the website data, first needs it, so that the
+// program's own windows reach the screen without waiting for WebKitGTK to
+// load. Construct it on the GUI thread.
+class TGtkWebEngineLoader : public virtual IBrowserFactory {
+ public:
+  explicit TGtkWebEngineLoader(std::string modulePath);
+  ~TGtkWebEngineLoader() override;
+
+  void SetDataFolder(const std::string& folder) override;
+  std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
+                                                  const TBrowserSettings& settings) override;
+  void ClearWebsiteData() override;
+
+  // The module's path: "wgqb-webengine.so" in the program's own folder.
+  static std::string ModuleBesideProgram();
+
+ private:
+  // On the GUI thread: the engine, loaded and given the data folder on first use.
+  IBrowserFactory& Engine();
+  // From a worker: has the GUI thread load the engine, and waits for it.
+  IBrowserFactory& EngineFromWorker();
+
+  const std::string modulePath_;
+  const std::thread::id guiThread_;
+  std::mutex mutex_;
+  std::string dataFolder_;
+  std::unique_ptr<IBrowserFactory> engine_;
+};
