@@ -1,6 +1,5 @@
 #include "platform/http/HttpClient.h"
 
-#include <curl/curl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,10 +7,12 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/http/CurlLibrary.h"
+
 namespace {
 
 struct CurlEasyDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { Curl()->EasyCleanup(handle); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 
@@ -22,32 +23,30 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr long kReceiveBufferBytes = 256 * 1024;
 
-void EnsureCurlInitialised() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
-}
-
 CurlEasy MakeGet(const std::string& url, const THttpLimits& limits) {
-  EnsureCurlInitialised();
-  CurlEasy curl(curl_easy_init());
+  const TCurlLibrary* library = Curl();
+  if (library == nullptr) {
+    return nullptr;
+  }
+  CurlEasy curl(library->EasyInit());
   if (!curl) {
     return curl;
   }
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, limits.MaxRedirects);
-  curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(limits.ConnectTimeout.count()));
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.LowSpeedBytesPerSecond);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.LowSpeedTime.count()));
-  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  const auto setopt = library->EasySetopt;
+  setopt(handle, CURLOPT_URL, url.c_str());
+  setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  setopt(handle, CURLOPT_MAXREDIRS, limits.MaxRedirects);
+  setopt(handle, CURLOPT_FAILONERROR, 1L);
+  setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.ConnectTimeout.count()));
+  setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.LowSpeedBytesPerSecond);
+  setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.LowSpeedTime.count()));
+  setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   return curl;
 }
 
@@ -88,9 +87,9 @@ File CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem:
 }
 
 bool Receive(CURL* handle, File file) {
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendToFile);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
-  const bool received = curl_easy_perform(handle) == CURLE_OK;
+  Curl()->EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendToFile);
+  Curl()->EasySetopt(handle, CURLOPT_WRITEDATA, file.get());
+  const bool received = Curl()->EasyPerform(handle) == CURLE_OK;
   const bool written = std::ferror(file.get()) == 0;
   const bool closed = std::fclose(file.release()) == 0;
   return received && written && closed;
@@ -105,10 +104,11 @@ std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t m
     return std::nullopt;
   }
   MemorySink sink{{}, maxBytes};
-  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendToMemory);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
-  if (curl_easy_perform(curl.get()) != CURLE_OK) {
+  const TCurlLibrary& library = *Curl();
+  library.EasySetopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+  library.EasySetopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendToMemory);
+  library.EasySetopt(curl.get(), CURLOPT_WRITEDATA, &sink);
+  if (library.EasyPerform(curl.get()) != CURLE_OK) {
     return std::nullopt;
   }
   return std::move(sink.Body);

@@ -1,0 +1,40 @@
+#include "platform/http/CurlLibrary.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// The library's major version 4 is the ABI these declarations are for.
+constexpr char kCurlLibraryName[] = "libcurl.so.4";
+
+template <class Function>
+bool Resolve(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+const TCurlLibrary* Load() {
+  // Kept for the life of the process, like a linked library.
+  void* library = dlopen(kCurlLibraryName, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+  if (library == nullptr) {
+    return nullptr;
+  }
+  static TCurlLibrary curl;
+  decltype(&curl_global_init) globalInit = nullptr;
+  const bool resolved = Resolve(library, "curl_global_init", globalInit) &&
+                        Resolve(library, "curl_easy_init", curl.EasyInit) &&
+                        Resolve(library, "curl_easy_setopt", curl.EasySetopt) &&
+                        Resolve(library, "curl_easy_perform", curl.EasyPerform) &&
+                        Resolve(library, "curl_easy_cleanup", curl.EasyCleanup);
+  if (!resolved || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    return nullptr;
+  }
+  return &curl;
+}
+
+}  // namespace
+
+const TCurlLibrary* Curl() {
+  static const TCurlLibrary* const curl = Load();
+  return curl;
+}
