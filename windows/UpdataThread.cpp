@@ -42,7 +42,10 @@ TUpdateSettings TUpdateSettings::FromLauncher() {
 }
 
 TUpdataThread::TUpdataThread(IUpdateWindows& windows, TUpdateSettings settings)
-    : FWindows(windows), FSettings(std::move(settings)) {}
+    : FWindows(windows), FSettings(std::move(settings)) {
+  // A failure shows as a failed version check.
+  HttpClientStartUp();
+}
 
 void TUpdataThread::Execute() {
   const std::optional<TOffer> offer = FetchOffer();

@@ -97,6 +97,10 @@ bool Receive(CURL* handle, File file) {
 
 }  // namespace
 
+bool HttpClientStartUp() {
+  return Curl() != nullptr;
+}
+
 std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t maxBytes,
                                            const THttpLimits& limits) {
   CurlEasy curl = MakeGet(url, limits);

@@ -16,6 +16,11 @@ struct THttpLimits {
   long MaxRedirects = 5;
 };
 
+// Loads and sets up the HTTP library, once. Call it on the main thread before
+// a worker makes the first GET: the set-up (TLS included) must not be running
+// on a worker when the process ends. Returns false when the library is missing.
+bool HttpClientStartUp();
+
 // The body of url, or nothing when the transfer fails, the final status is 400
 // or more, or the body is larger than maxBytes.
 std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t maxBytes,
