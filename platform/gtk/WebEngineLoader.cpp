@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <glib.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
