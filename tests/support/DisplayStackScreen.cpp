@@ -224,6 +224,7 @@ std::vector<XWindowId> ScreenProbe::MappedWindowsOfType(const std::string& typeN
 
 ScreenRect ScreenProbe::Geometry(XWindowId window) const {
   Display* display = display_.get();
+  ErrorsIgnored guard(display);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) {
     return {};
@@ -236,6 +237,7 @@ ScreenRect ScreenProbe::Geometry(XWindowId window) const {
 }
 
 bool ScreenProbe::IsMapped(XWindowId window) const {
+  ErrorsIgnored guard(display_.get());
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_.get(), window, &attributes)) {
     return false;
@@ -246,6 +248,7 @@ bool ScreenProbe::IsMapped(XWindowId window) const {
 std::vector<std::string> ScreenProbe::AtomList(XWindowId window,
                                                const std::string& property) const {
   Display* display = display_.get();
+  ErrorsIgnored guard(display);
   std::vector<std::string> names;
   for (long atom : LongProperty(display, window, property.c_str(), XA_ATOM)) {
     std::unique_ptr<char, XFreeDeleter> name(XGetAtomName(display, static_cast<Atom>(atom)));
