@@ -1,8 +1,8 @@
 #include "tests/e2e/browser/BrowserEngineFixture.h"
 
-#include <jsc/jsc.h>
+#include <functional>
 
-#include <optional>
+#include "tests/e2e/browser/PageScript.h"
 
 namespace wgqb::browsertest {
 namespace {
@@ -71,27 +71,7 @@ void BrowserEngineTest::Settle(std::chrono::milliseconds time) {
 }
 
 std::string BrowserEngineTest::Eval(ShownView& view, const std::string& script) {
-  std::optional<std::string> result;
-  webkit_web_view_evaluate_javascript(
-      view.Web(), script.c_str(), -1, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* async, gpointer data) {
-        auto* out = static_cast<std::optional<std::string>*>(data);
-        GError* error = nullptr;
-        JSCValue* value =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
-        if (!value) {
-          *out = std::string("error: ") + (error ? error->message : "");
-          g_clear_error(&error);
-          return;
-        }
-        gchar* text = jsc_value_to_string(value);
-        *out = text ? text : "";
-        g_free(text);
-        g_object_unref(value);
-      },
-      &result);
-  Until([&] { return result.has_value(); });
-  return result.value_or("no result");
+  return EvaluateInPage(view.Web(), script, [](const std::function<bool()>& done) { Until(done); });
 }
 
 }  // namespace wgqb::browsertest

@@ -7,6 +7,7 @@
 
 #include "platform/gtk/BrowserSession.h"
 #include "tests/e2e/browser/BrowserEngineFixture.h"
+#include "tests/support/LocalPort.h"
 
 namespace wgqb::browsertest {
 namespace {
@@ -144,7 +145,8 @@ TEST_F(BrowserEventsTest, TitleChangesAreReported) {
 TEST_F(BrowserEventsTest, AnHttpErrorAndARefusedConnectionAreNavigationErrors) {
   auto view = Show();
   const std::string missing = Server().Url("/missing.html");
-  const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  const std::string refused =
+      "http://127.0.0.1:" + std::to_string(testsupport::UnusedLocalPort()) + "/";
   struct Case {
     std::string url;
     std::int32_t status;

@@ -40,7 +40,4 @@ class TestWebServer {
   std::vector<std::string> requests_;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort();
-
 }  // namespace wgqb::browsertest

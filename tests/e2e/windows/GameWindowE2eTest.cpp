@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/gtk/TrayStatusIcon.h"
 #include "tests/e2e/browser/GtkHostFixture.h"
+#include "tests/e2e/browser/PageScript.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "windows/LauncherPictures.h"
 #include "windows/uFormBack.h"
@@ -98,28 +97,8 @@ class GameWindowE2eTest : public GtkHostTest {
   }
 
   static std::string Eval(TEmbeddedWB& browser, const std::string& script) {
-    std::optional<std::string> result;
-    webkit_web_view_evaluate_javascript(
-        WEBKIT_WEB_VIEW(browser.Peer().NativeWidget()), script.c_str(), -1, nullptr, nullptr,
-        nullptr,
-        [](GObject* source, GAsyncResult* async, gpointer data) {
-          auto* out = static_cast<std::optional<std::string>*>(data);
-          GError* error = nullptr;
-          JSCValue* value =
-              webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
-          if (value == nullptr) {
-            *out = std::string("error: ") + (error != nullptr ? error->message : "");
-            g_clear_error(&error);
-            return;
-          }
-          gchar* text = jsc_value_to_string(value);
-          *out = text != nullptr ? text : "";
-          g_free(text);
-          g_object_unref(value);
-        },
-        &result);
-    WaitFor([&] { return result.has_value(); });
-    return result.value_or("no result");
+    return browsertest::EvaluateInPage(WEBKIT_WEB_VIEW(browser.Peer().NativeWidget()), script,
+                                       [](const std::function<bool()>& done) { WaitFor(done); });
   }
 
   // Logs in through the launcher page and picks a server, as the player does.

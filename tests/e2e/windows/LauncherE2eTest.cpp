@@ -1,14 +1,5 @@
-#include <arpa/inet.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,11 +14,11 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "tests/e2e/app/LauncherProcess.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "tests/support/DisplayStack.h"
 #include "tests/support/DisplayStackInput.h"
-
-extern char** environ;
+#include "tests/support/LocalPort.h"
 
 // The launcher as a player meets it: the built program on the display stack with a window
 // manager, a compositor and a tray, the real web engine and the demo platform site.
@@ -40,6 +31,7 @@ using wgqb::testsupport::DisplayStackTest;
 using wgqb::testsupport::Rgb;
 using wgqb::testsupport::ScreenRect;
 using wgqb::testsupport::Screenshot;
+using wgqb::testsupport::UnusedLocalPort;
 using wgqb::testsupport::WaitUntil;
 using wgqb::testsupport::XWindowId;
 
@@ -60,61 +52,6 @@ constexpr Spot kPasswordField{769, 362};
 constexpr Spot kSecondServer{663, 320};
 // A place of the artwork that the login window leaves see-through.
 constexpr Spot kArtwork{200, 400};
-
-// The built launcher as a process of its own, started as a user starts it.
-class Launcher {
- public:
-  Launcher(const std::vector<std::string>& arguments, const fs::path& log) {
-    std::vector<std::string> argv = {WGQB_PROGRAM};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) {
-      pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (posix_spawn(&pid_, WGQB_PROGRAM, &actions, nullptr, pointers.data(), environ) != 0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Launcher() {
-    if (Running()) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Launcher(const Launcher&) = delete;
-  Launcher& operator=(const Launcher&) = delete;
-
-  bool Running() {
-    if (pid_ <= 0 || status_) {
-      return false;
-    }
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      status_ = status;
-      return false;
-    }
-    return true;
-  }
-  // The exit code once the process has ended within the timeout.
-  std::optional<int> WaitForExit(std::chrono::milliseconds timeout) {
-    WaitUntil([this] { return !Running(); }, timeout);
-    if (!status_ || !WIFEXITED(*status_)) {
-      return std::nullopt;
-    }
-    return WEXITSTATUS(*status_);
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
 
 struct LauncherWindows {
   XWindowId back = 0;
@@ -182,7 +119,7 @@ class LauncherE2eTest : public DisplayStackTest {
   }
 
   void Start(const std::vector<std::string>& arguments = {}) {
-    launcher_ = std::make_unique<Launcher>(arguments, folder_ / "wgqb.log");
+    launcher_ = std::make_unique<LauncherProcess>(WGQB_PROGRAM, arguments, folder_ / "wgqb.log");
   }
 
   wgqb::testsupport::ScreenProbe& Screen() { return Stack().Screen(); }
@@ -247,7 +184,7 @@ class LauncherE2eTest : public DisplayStackTest {
 
   fs::path folder_;
   fs::path record_;
-  std::unique_ptr<Launcher> launcher_;
+  std::unique_ptr<LauncherProcess> launcher_;
 };
 
 // The launcher artwork's own pixel, for comparison with the screen.
@@ -277,18 +214,6 @@ std::vector<XWindowId> WindowsOfClass(const std::string& name) {
     windows.push_back(std::strtoul(line, nullptr, 10));
   }
   return windows;
-}
-
-int FreeLocalPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 TEST_F(LauncherE2eTest, TheArtworkAndTheLoginPageDragTogetherOpenLinksAndClose) {
@@ -338,7 +263,7 @@ TEST_F(LauncherE2eTest, TheArtworkAndTheLoginPageDragTogetherOpenLinksAndClose) 
 }
 
 TEST_F(LauncherE2eTest, AFailedFirstLoadShowsTheErrorUntilTheSiteComesUp) {
-  const int port = FreeLocalPort();
+  const int port = UnusedLocalPort();
   const std::string origin = "http://127.0.0.1:" + std::to_string(port);
   Configure(origin);
   Start();
