@@ -1,9 +1,14 @@
 #include "windows/LoginAddresses.h"
 
 #include "core/uPublicConfig.h"
+#include "windows/WebAddress.h"
 
 std::string PlayUrlMark() {
   return SiteBase + "/play_games/launcher/server/wg/";
+}
+
+bool IsPlayUrl(const std::string& url) {
+  return url.find(PlayUrlMark()) != std::string::npos && IsWebAddress(url);
 }
 
 std::string LogoutUrl() {

@@ -169,7 +169,7 @@ void TFormLogin::CenterNavigateInfo() {
 }
 
 void TFormLogin::browserBeforeNavigate2(TComponent*, const std::string& URL, bool& Cancel) {
-  if (URL.find(PlayUrlMark()) != std::string::npos) {
+  if (IsPlayUrl(URL)) {
     GamePlayUrl = URL;
     Cancel = true;
     browser.Refresh();

@@ -56,6 +56,14 @@ std::string ObjectProperty(JSCValue* object, const char* name) {
   return TextOrEmpty(text.get());
 }
 
+// The client loads a page's text itself only when it is a web address: such a
+// load passes the engine's rules for what a page may open, and a page must not
+// make the client open local files or other schemes.
+bool IsWebAddress(const std::string& url) {
+  const char* scheme = g_uri_peek_scheme(url.c_str());
+  return scheme != nullptr && (g_str_equal(scheme, "http") || g_str_equal(scheme, "https"));
+}
+
 WebKitSettings* NewEngineSettings() {
   WebKitSettings* settings = webkit_settings_new();
   // Pages of the platform open windows from their own scripts.
@@ -274,7 +282,7 @@ GtkWidget* TGtkBrowserView::CreateRequested(WebKitNavigationAction* action) {
 }
 
 void TGtkBrowserView::OpenRequested(const std::string& url) {
-  if (BeforeNavigate(url)) {
+  if (BeforeNavigate(url) || !IsWebAddress(url)) {
     return;
   }
   bool cancel = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/gtk/BrowserSession.h"
 #include "tests/e2e/browser/BrowserEngineFixture.h"
 #include "tests/support/DisplayStackInput.h"
 
@@ -88,6 +89,26 @@ TEST_F(CommandTextTest, EveryFormOfThePageReachesBeforeNavigateWithTheExactText)
     view_->client.Clear();
     Eval(*view_, c.script);
     ExpectReportedOnce(c.text);
+  }
+}
+
+// Any script of the page can post to the reporting channel. What it posts
+// reaches BeforeNavigate2 like any navigation, but the client opens a window
+// for nothing but a web address: it would load it past the engine's rules.
+TEST_F(CommandTextTest, APagePostingToTheChannelReachesBeforeNavigateAndOpensNoOtherScheme) {
+  view_->client.CancelNavigation = nullptr;
+  const std::size_t before = TGtkBrowserSession::Instance().PopupWindowCount();
+  for (const char* text : {"file:///etc/hostname", "data:text/html,<title>data</title>",
+                           "javascript:void(0)", "about:blank"}) {
+    SCOPED_TRACE(text);
+    view_->client.Clear();
+    Eval(*view_, std::string("window.webkit.messageHandlers.launcherNavigationText.postMessage("
+                             "{kind: 'open', url: '") +
+                     text + "'}); 1");
+    ASSERT_TRUE(Until([&] { return view_->client.SawBeforeNavigate(text); }));
+    Settle();
+    EXPECT_TRUE(view_->client.NewWindows.empty());
+    EXPECT_EQ(TGtkBrowserSession::Instance().PopupWindowCount(), before);
   }
 }
 

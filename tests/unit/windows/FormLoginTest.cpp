@@ -414,7 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         PlayCase{"http://site.test/PLAY_GAMES/launcher/server/wg/?sid=2", false},
         PlayCase{"http://site.test/play_games/launcher/server/?sid=2", false},
-        PlayCase{"http://other.test/play_games/launcher/server/wg/?sid=2", false}));
+        PlayCase{"http://other.test/play_games/launcher/server/wg/?sid=2", false},
+        // The game window would load these itself, past the engine's rules.
+        PlayCase{"file:///etc/passwd?http://site.test/play_games/launcher/server/wg/", false},
+        PlayCase{"javascript:1//http://site.test/play_games/launcher/server/wg/", false},
+        PlayCase{"HTTPS://cdn.test/?http://site.test/play_games/launcher/server/wg/", true}));
 
 TEST_F(FormLoginTest, EveryServerChoiceOpensAnotherGameWindow) {
   StartLauncher();
