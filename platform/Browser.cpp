@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/Application.h"
 #include "platform/Form.h"
 
 std::int32_t TBrowserAutomation::TranslateAccelerator(const TMsg& msg) {
@@ -119,41 +120,47 @@ void TEmbeddedWB::Unplace() {
   ::Application().SetParentHandle(handle_, 0);
 }
 
+// The engine reports from its own C frames, which an exception must not
+// unwind: a failing handler ends like a failing window event.
 void TEmbeddedWB::PeerBeforeNavigate(const std::string& url, bool& cancel) {
   if (OnBeforeNavigate2) {
-    OnBeforeNavigate2(this, url, cancel);
+    RunGuarded([&] { OnBeforeNavigate2(this, url, cancel); });
   }
 }
 
 void TEmbeddedWB::PeerNavigateComplete(const std::string& url) {
   if (OnNavigateComplete2) {
-    OnNavigateComplete2(this, url);
+    RunGuarded([&] { OnNavigateComplete2(this, url); });
   }
 }
 
 void TEmbeddedWB::PeerNavigateError(const std::string& url, std::int32_t statusCode) {
   bool cancel = false;
   if (OnNavigateError) {
-    OnNavigateError(this, url, statusCode, cancel);
+    RunGuarded([&] { OnNavigateError(this, url, statusCode, cancel); });
   }
 }
 
 void TEmbeddedWB::PeerTitleChange(const std::string& text) {
   if (OnTitleChange) {
-    OnTitleChange(this, text);
+    RunGuarded([&] { OnTitleChange(this, text); });
   }
 }
 
 void TEmbeddedWB::PeerNewWindow(const std::string& urlContext, const std::string& url,
                                 bool& cancel) {
   if (OnNewWindow3) {
-    OnNewWindow3(this, cancel, urlContext, url);
+    RunGuarded([&] { OnNewWindow3(this, cancel, urlContext, url); });
   }
 }
 
+// A failing handler leaves the page's box to the engine, as no handler does.
 std::int32_t TEmbeddedWB::PeerShowMessage(const TPageMessage& message, int& result) {
-  if (!OnShowMessage) {
-    return HResult::False;
+  std::int32_t answer = HResult::False;
+  if (OnShowMessage) {
+    RunGuarded([&] {
+      answer = OnShowMessage(this, handle_, message.Text, message.Caption, message.Type, result);
+    });
   }
-  return OnShowMessage(this, handle_, message.Text, message.Caption, message.Type, result);
+  return answer;
 }

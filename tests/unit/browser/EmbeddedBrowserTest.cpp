@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,32 @@ TEST_F(EmbeddedBrowserTest, NewWindowAndShowMessageAnswersReachThePage) {
   int result = 0;
   EXPECT_EQ(view->PageShowsMessage("sure?", MsgBox::OkCancel, result), HResult::Ok);
   EXPECT_EQ(result, MsgBox::IdCancel);
+}
+
+// The engine calls the handlers from its own C frames: an exception must
+// end there, and what the handler decided before it threw still holds.
+TEST_F(EmbeddedBrowserTest, AHandlerThatThrowsNeverReachesTheEngine) {
+  const auto fail = [] { throw std::runtime_error("handler fails"); };
+  browser->OnBeforeNavigate2 = [&](TComponent*, const std::string& url, bool& cancel) {
+    cancel = url == "http://h/a";
+    fail();
+  };
+  browser->OnNavigateComplete2 = [&](TComponent*, const std::string&) { fail(); };
+  browser->OnNavigateError = [&](TComponent*, const std::string&, std::int32_t, bool&) { fail(); };
+  browser->OnTitleChange = [&](TComponent*, const std::string&) { fail(); };
+  browser->OnNewWindow3 = [&](TComponent*, bool&, const std::string&, const std::string&) {
+    fail();
+  };
+  browser->OnShowMessage = [&](TComponent*, THandle, const std::string&, const std::string&,
+                               unsigned,
+                               int&) -> std::int32_t { throw std::runtime_error("handler fails"); };
+
+  EXPECT_NO_THROW(EXPECT_TRUE(view->PageNavigates("http://h/a")));
+  EXPECT_NO_THROW(view->PageFails("http://h/b", 500));
+  EXPECT_NO_THROW(view->PageTitle("t"));
+  EXPECT_NO_THROW(view->PageOpensWindow("http://h/w"));
+  int result = 0;
+  EXPECT_NO_THROW(EXPECT_NE(view->PageShowsMessage("hi", MsgBox::Ok, result), HResult::Ok));
 }
 
 TEST_F(EmbeddedBrowserTest, OperationsGoToTheEngine) {
