@@ -51,6 +51,8 @@ void ResetSignals(posix_spawnattr_t* attributes) {
 bool StartDetachedProgram(const std::filesystem::path& program) {
   TSpawnActions actions;
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
   TSpawnAttributes attributes;
   ResetSignals(attributes.get());

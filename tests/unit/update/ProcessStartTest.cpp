@@ -27,9 +27,13 @@ class ProcessStartTest : public testing::Test {
   void WriteProbe() {
     WriteFile(FProgram,
               "#!/bin/sh\n"
+              "out=$(readlink /proc/$$/fd/1)\n"
+              "err=$(readlink /proc/$$/fd/2)\n"
               "{\n"
               "  echo \"arguments=$#\"\n"
               "  echo \"stdin=$(readlink /proc/$$/fd/0)\"\n"
+              "  echo \"stdout=$out\"\n"
+              "  echo \"stderr=$err\"\n"
               "  echo \"folder=$(pwd)\"\n"
               "  echo \"variable=$WGQB_PROBE_VARIABLE\"\n"
               "  [ \"$(cut -d' ' -f6 /proc/$$/stat)\" = \"$$\" ] && echo 'own session'\n"
@@ -50,8 +54,8 @@ TEST_F(ProcessStartTest, TheProgramRunsAloneInItsOwnSessionWithOurEnvironmentAnd
   ASSERT_TRUE(StartDetachedProgram(FProgram));
 
   EXPECT_EQ(WaitForFile(FFolder / "probe.report"),
-            "arguments=0\nstdin=/dev/null\nfolder=" + folder.string() +
-                "\nvariable=inherited\nown session\n");
+            "arguments=0\nstdin=/dev/null\nstdout=/dev/null\nstderr=/dev/null\nfolder=" +
+                folder.string() + "\nvariable=inherited\nown session\n");
 }
 
 TEST_F(ProcessStartTest, AProgramThatCannotStartIsReportedNotFatal) {
