@@ -58,16 +58,30 @@ std::optional<std::filesystem::path> EntryPath(const std::string& name) {
   return UserConfigFolder() / "autostart" / (name + ".desktop");
 }
 
-// Desktops turn an entry off by writing Hidden=true into the user's copy,
-// which then counts as no entry at all. An entry that cannot be read as a key
-// file is still an entry.
-bool IsHidden(const std::filesystem::path& path) {
+constexpr char kGnomeEnabledKey[] = "X-GNOME-Autostart-enabled";
+
+bool HasFalseKey(GKeyFile* file, const char* key) {
+  GError* error = nullptr;
+  const gboolean value = g_key_file_get_boolean(file, G_KEY_FILE_DESKTOP_GROUP, key, &error);
+  if (error != nullptr) {
+    g_error_free(error);
+    return false;
+  }
+  return !value;
+}
+
+// Desktops turn an entry off by writing Hidden=true (or, on GNOME,
+// X-GNOME-Autostart-enabled=false) into the user's copy; the session then
+// starts nothing, so it counts as no entry at all. An entry that cannot be
+// read as a key file is still an entry.
+bool IsTurnedOff(const std::filesystem::path& path) {
   KeyFile file(g_key_file_new());
   if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
     return false;
   }
   return g_key_file_get_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN,
-                                nullptr);
+                                nullptr) ||
+         HasFalseKey(file.get(), kGnomeEnabledKey);
 }
 
 GText DesktopEntryText(const std::string& name, const TAutoStartCommand& command) {
@@ -86,7 +100,7 @@ GText DesktopEntryText(const std::string& name, const TAutoStartCommand& command
 bool AutoStartEntryActive(const std::string& name) {
   const auto path = EntryPath(name);
   std::error_code error;
-  return path && std::filesystem::exists(*path, error) && !IsHidden(*path);
+  return path && std::filesystem::exists(*path, error) && !IsTurnedOff(*path);
 }
 
 void WriteAutoStartEntry(const std::string& name, const TAutoStartCommand& command) {

@@ -198,6 +198,9 @@ TEST_F(AutoRunTest, IsSetForAnyVisibleEntryOfTheTitlesName) {
       {"foreign entry", kForeignEntry, true},
       {"turned off by the desktop", kForeignEntry + "Hidden=true\n", false},
       {"explicitly not hidden", kForeignEntry + "Hidden=false\n", true},
+      {"turned off by GNOME", kForeignEntry + "X-GNOME-Autostart-enabled=false\n", false},
+      {"left on by GNOME", kForeignEntry + "X-GNOME-Autostart-enabled=true\n", true},
+      {"GNOME flag not a boolean", kForeignEntry + "X-GNOME-Autostart-enabled=maybe\n", true},
       {"no key file at all", "\x01 not an entry [", true},
       {"empty file", "", true},
   };
@@ -212,12 +215,15 @@ TEST_F(AutoRunTest, IsSetForAnyVisibleEntryOfTheTitlesName) {
 }
 
 TEST_F(AutoRunTest, AddingTurnsBackOnAnEntryTheDesktopTurnedOff) {
-  WriteFile(TitleEntry(), kForeignEntry + "Hidden=true\n");
+  for (const char* off : {"Hidden=true\n", "X-GNOME-Autostart-enabled=false\n"}) {
+    SCOPED_TRACE(off);
+    WriteFile(TitleEntry(), kForeignEntry + off);
 
-  AddAutoRun(kTitle);
+    AddAutoRun(kTitle);
 
-  EXPECT_TRUE(IsAutoRunSet());
-  EXPECT_EQ(ExecOf(TitleEntry()), "\"" + DataDir() + "wgqb\" /autorun");
+    EXPECT_TRUE(IsAutoRunSet());
+    EXPECT_EQ(ExecOf(TitleEntry()), "\"" + DataDir() + "wgqb\" /autorun");
+  }
 }
 
 TEST_F(AutoRunTest, OnlyTheTitlesNameCountsAsSet) {
