@@ -1,8 +1,9 @@
 #include "windows/UpdataThread.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "core/FileBytes.h"
 #include "core/IniFile.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr std::size_t kVersionFileLimit = 1024 * 1024;
 constexpr const char* kInstallerName = "Setup_tolu9rvk";
-
-bool SaveFile(const std::string& path, const std::string& content) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(content.data(), static_cast<std::streamsize>(content.size()));
-  file.close();
-  return !file.fail();
-}
 
 bool IsUpdateWanted(const std::string& currentVersion, const std::string& upgradeRange) {
   const int newVersion = VersionNumber(currentVersion);
@@ -52,6 +46,14 @@ void TUpdataThread::Execute() {
   if (!offer || !IsUpdateWanted(offer->CurrentVersion, offer->UpgradeRange)) {
     return;
   }
+  // No installer could ever be started: offering it would only cost the
+  // player a download and an error at every start.
+  if (FSettings.PublicKey.empty()) {
+    std::fprintf(stderr,
+                 "wgqb: version %s is not offered: UpdatePublicKey is not set in lander.ini\n",
+                 offer->CurrentVersion.c_str());
+    return;
+  }
   FMsg = "檢測到最新版本" + offer->CurrentVersion + "，確認更新！";
   Synchronize([this] { ShowMsg(); });
   Synchronize([this] { FWindows.HideLauncher(); });
@@ -71,7 +73,9 @@ void TUpdataThread::Execute() {
 }
 
 // The version file goes through a copy beside the executable, which is
-// removed again whether or not it could be read.
+// removed again whether or not it could be read. The copy is written to a
+// new file and renamed into place, so a link left at its name is replaced,
+// never followed.
 std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
   const std::optional<std::string> body =
       HttpGetToMemory(FSettings.VersionUrl, kVersionFileLimit, FSettings.Limits);
@@ -79,7 +83,7 @@ std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
     return std::nullopt;
   }
   const std::string copyPath = FSettings.ExecutablePath + ".ini";
-  const bool saved = SaveFile(copyPath, *body);
+  const bool saved = ReplaceFileAtomically(copyPath, *body);
   const TIniFile copy(copyPath);
   std::optional<TOffer> offer;
   if (saved) {
@@ -103,8 +107,7 @@ bool TUpdataThread::DownloadInstaller(const TOffer& offer) const {
   if (!HttpGetToFile(FSettings.InstallerUrl, installer, FSettings.Limits)) {
     return false;
   }
-  if (FSettings.PublicKey.empty() ||
-      !IsInstallerSignatureValid(installer, offer.Signature, FSettings.PublicKey)) {
+  if (!IsInstallerSignatureValid(installer, offer.Signature, FSettings.PublicKey)) {
     std::error_code ignored;
     std::filesystem::remove(installer, ignored);
     return false;

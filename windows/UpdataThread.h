@@ -25,7 +25,7 @@ class IUpdateWindows {
 struct TUpdateSettings {
   std::string VersionUrl;
   std::string InstallerUrl;
-  // Base64 Ed25519 key that installers must be signed with; empty refuses every installer.
+  // Base64 Ed25519 key that installers must be signed with; without one no update is offered.
   std::string PublicKey;
   // The running launcher: the version file's temporary copy and the installer go beside it.
   std::string ExecutablePath;

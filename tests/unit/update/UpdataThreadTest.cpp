@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -68,6 +70,7 @@ class UpdataThreadTest : public testing::Test {
       response.set_content(FVersionFile, "text/plain");
     });
     FServer.Routes().Get("/setup", [this](const httplib::Request&, httplib::Response& response) {
+      ++FInstallerRequests;
       response.set_content(FInstallerServed, "application/octet-stream");
     });
     FServer.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
@@ -146,6 +149,7 @@ class UpdataThreadTest : public testing::Test {
   const std::filesystem::path FMarker = FHome.Root() / "installer-ran";
   std::string FVersionFile;
   std::string FInstallerServed;
+  std::atomic<int> FInstallerRequests = 0;
   TUpdateSettings FSettings;
 };
 
@@ -228,6 +232,35 @@ TEST_F(UpdataThreadTest, AVersionFileThatCannotBeCopiedBesideTheProgramEndsTheCh
   EXPECT_TRUE(RunChecker().empty());
 }
 
+// A link left where the copy goes must not make the checker write elsewhere.
+TEST_F(UpdataThreadTest, TheVersionFileCopyReplacesALinkAtItsNameInsteadOfFollowingIt) {
+  OfferSignedInstaller("1.0.0.5");
+  FSettings.InstallerUrl = FServer.Url("/missing");
+  const auto victim = FHome.Root() / "victim";
+  WriteFile(victim, "keep me");
+  std::filesystem::create_symlink(victim, FSettings.ExecutablePath + ".ini");
+
+  EXPECT_EQ(RunChecker().front(), "box: " + Offer("1.0.0.5"));
+  EXPECT_EQ(ReadFile(victim), "keep me");
+  EXPECT_TRUE(FilesBesideTheProgram().empty());
+}
+
+TEST_F(UpdataThreadTest, WithoutAPublicKeyNoUpdateIsOfferedOrDownloaded) {
+  OfferSignedInstaller("1.0.0.5");
+  FSettings.PublicKey.clear();
+
+  testing::internal::CaptureStderr();
+  const auto calls = RunChecker();
+  const std::string said = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(FInstallerRequests, 0);
+  EXPECT_NE(said.find("UpdatePublicKey"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_TRUE(FilesBesideTheProgram().empty());
+  EXPECT_EQ(RecordedVersion(), "(none)");
+}
+
 TEST_F(UpdataThreadTest, AFailedDownloadShowsTheLauncherAgainAndKeepsTheRecord) {
   OfferSignedInstaller("1.0.0.5");
   RecordVersion("1.0.0.1");
@@ -251,7 +284,6 @@ TEST_F(UpdataThreadTest, AnInstallerWithoutAValidSignatureIsRemovedAndNeverStart
       {"no signature", [this] { FVersionFile = "[version]\ncurrentversion=1.0.0.5\n"; }},
       {"signature by another key",
        [this] { FSettings.PublicKey = GenerateSigningKeys().PublicKey; }},
-      {"no key configured", [this] { FSettings.PublicKey.clear(); }},
       {"key not base64", [this] { FSettings.PublicKey = "not a key"; }},
   };
   for (const TCase& c : cases) {
