@@ -15,13 +15,14 @@ int main(int argc, char** argv) {
   SetCommandLine(std::vector<std::string>(argv, argv + argc));
   // The settings come first, in every mode: this also creates the data folder.
   LoadLanderConfig();
+  const std::string webEngine = TGtkWebEngineLoader::ModuleBesideProgram();
   try {
     // The web engine and the tray icons come with the GTK backend.
-    Application().InstallBackend(std::make_unique<TGtkBackend>(
-        std::make_unique<TGtkNativeChildren>(TGtkWebEngineLoader::ModuleBesideProgram())));
+    Application().InstallBackend(
+        std::make_unique<TGtkBackend>(std::make_unique<TGtkNativeChildren>(webEngine)));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wgqb: %s\n", error.what());
     return 1;
   }
-  return RunProgram();
+  return RunProgram({webEngine});
 }

@@ -19,6 +19,11 @@ constexpr const char* kUninstallSwitch = "/uninst";
 constexpr const char* kResourcesMissing = "您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！";
 constexpr const char* kErrorCaption = "错误";
 
+bool IsFile(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
 std::string AsciiLower(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') {
@@ -42,19 +47,29 @@ bool IsUninstallMode() {
 }
 
 bool CheckResources() {
-  std::error_code ignored;
-  if (std::filesystem::exists(SkinImagePath(), ignored)) {
+  if (IsFile(SkinImagePath())) {
     return true;
   }
   Application().MessageBox(kResourcesMissing, kErrorCaption, MsgBox::IconError | MsgBox::Ok);
   return false;
 }
 
-int RunProgram() {
+bool CheckBackendFiles(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (!IsFile(file)) {
+      Application().MessageBox(std::string(kResourcesMissing) + "\n" + file, kErrorCaption,
+                               MsgBox::IconError | MsgBox::Ok);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunProgram(const std::vector<std::string>& backendFiles) {
   TApplication& application = Application();
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
-  if (!IsUninstallMode() && CheckResources()) {
+  if (!IsUninstallMode() && CheckResources() && CheckBackendFiles(backendFiles)) {
     InitializeLauncher(application);
     application.CreateForm<TFormBack>();
   }

@@ -112,10 +112,43 @@ TEST_F(StartUpTest, CheckResourcesLooksBesideTheExecutable) {
   fs::current_path(home_.Root());
   WriteFile(home_.Root() / "Skin" / "loginback.png", "png");
   EXPECT_FALSE(CheckResources());
+  fs::create_directories(Artwork());
+  EXPECT_FALSE(CheckResources()) << "a folder of the artwork's name";
   SetArtwork(true);
   EXPECT_TRUE(CheckResources());
   fs::current_path(before);
-  EXPECT_EQ(app.Backend().MessageBoxes().size(), 1u);
+  EXPECT_EQ(app.Backend().MessageBoxes().size(), 2u);
+}
+
+// A copy of the program without its web engine module tells the player which
+// file is missing and ends, instead of showing the artwork and then nothing.
+TEST_F(StartUpTest, AMissingBackendFileIsNamedInOneBoxAndNoWindowOpens) {
+  const fs::path module = home_.Root() / "wgqb-webengine.so";
+  struct Case {
+    const char* name;
+    bool artwork;
+    std::string expectedText;
+  };
+  const Case cases[] = {
+      {"artwork there", true,
+       "您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！\n" + module.string()},
+      {"artwork missing too", false, "您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetArtwork(c.artwork);
+    HeadlessApp app;
+    SetCommandLine({ExecutablePath()});
+
+    EXPECT_EQ(RunProgram({module.string()}), 0);
+
+    EXPECT_TRUE(Application().Forms().empty());
+    const auto& boxes = app.Backend().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, c.expectedText);
+    EXPECT_EQ(boxes[0].Caption, "错误");
+    EXPECT_EQ(boxes[0].Flags, MsgBox::IconError | MsgBox::Ok);
+  }
 }
 
 }  // namespace
