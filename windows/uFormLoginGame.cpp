@@ -4,6 +4,11 @@
 #include "windows/uFormMain.h"
 
 void TFormLogin::StartGame() {
+  // One game window at a time: a second server choice that arrives before this
+  // window has gone (a double click on a server link) opens nothing more.
+  if (FormMain != nullptr) {
+    return;
+  }
   FormMain = &Application().NewForm<TFormMain>();
   FormMain->Show();
   Hide();

@@ -15,7 +15,7 @@ void TFormMain::WMSysCommand(TMessage& Message) {
     DefWindowProc(Message);
     return;
   }
-  ShellNotifyIcon(NotifyIcon::Add, LauncherIconData(FormMain->Handle(), kGameIconTip));
+  ShellNotifyIcon(NotifyIcon::Add, LauncherIconData(Handle(), kGameIconTip));
   ShowWindow(ShowCmd::Hide);
 }
 
@@ -36,7 +36,7 @@ void TFormMain::WMBarIconClick(TMessage& Message) {
 }
 
 void TFormMain::DisposBarIco() {
-  ShellNotifyIcon(NotifyIcon::Delete, LauncherIconData(FormMain->Handle(), kGameIconTip));
+  ShellNotifyIcon(NotifyIcon::Delete, LauncherIconData(Handle(), kGameIconTip));
 }
 
 void TFormMain::N1Click(TComponent*) {

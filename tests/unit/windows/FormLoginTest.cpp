@@ -442,3 +442,29 @@ TEST_F(FormLoginTest, EveryServerChoiceOpensAnotherGameWindow) {
   EXPECT_EQ(fakes->LastView()->Navigations.front(), second) << "the new game page";
   EXPECT_FALSE(Login().IsVisible());
 }
+
+// A double click on a server link: the second choice arrives while the first
+// game window exists. It is cancelled like the first and opens nothing.
+TEST_F(FormLoginTest, AServerChoiceWhileAGameWindowIsOpenOpensNoSecondOne) {
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  const std::string first = "http://site.test/play_games/launcher/server/wg/?sid=1";
+  ASSERT_TRUE(LoginView().PageNavigates(first));
+  EXPECT_TRUE(LoginView().PageNavigates(first));
+  Pump();
+  int gameWindows = 0;
+  for (TForm* form : Application().Forms()) {
+    gameWindows += dynamic_cast<TFormMain*>(form) != nullptr;
+  }
+  EXPECT_EQ(gameWindows, 1);
+  ASSERT_NE(FormMain, nullptr);
+  EXPECT_TRUE(WindowOf(*FormMain).IsVisible());
+  EXPECT_FALSE(Login().IsVisible());
+
+  // Once that game is closed, the next choice opens a game again.
+  FormMain->Close();
+  Pump();
+  ASSERT_TRUE(LoginView().PageNavigates(first));
+  Pump();
+  EXPECT_NE(FormMain, nullptr);
+}

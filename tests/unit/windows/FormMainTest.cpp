@@ -237,6 +237,35 @@ TEST_F(FormMainTest, BossKeyHidesToOneTrayIconAndALeftPressShowsWithoutActivatin
   EXPECT_EQ(game.WindowState(), TWindowState::Maximized);
 }
 
+// The global names the latest game window, or none once it is gone; the tray
+// of an older window must still act on that window.
+TEST_F(FormMainTest, TheTrayIconBelongsToItsOwnWindowWhateverWindowTheGlobalNames) {
+  TFormMain& older = OpenGame();
+  TFormMain& newer = OpenGame();
+  ASSERT_EQ(FormMain, &newer);
+  HeadlessWindow& olderWindow = HeadlessApp::WindowOf(older);
+  olderWindow.SimulateClick(PointIn(older.imgBossKey));
+  EXPECT_FALSE(olderWindow.IsVisible());
+  ASSERT_NE(fakes->Icon(older.Handle()), nullptr);
+  EXPECT_EQ(fakes->Icon(newer.Handle()), nullptr);
+
+  newer.Close();
+  Pump();
+  ASSERT_EQ(FormMain, nullptr);
+  fakes->Icon(older.Handle())->Press(TMouseButton::Left);
+  Pump();
+  EXPECT_TRUE(olderWindow.IsVisible());
+  EXPECT_EQ(TrayIconCount(), 0);
+
+  olderWindow.SimulateClick(PointIn(older.imgBossKey));
+  fakes->Icon(older.Handle())->Press(TMouseButton::Right);
+  Pump();
+  ChooseMenuEntry("退出");
+  Pump();
+  EXPECT_EQ(TrayIconCount(), 0);
+  EXPECT_FALSE(Application().OwnsForm(older));
+}
+
 TEST_F(FormMainTest, RightPressOnTheTrayIconOpensItsMenuAtTheCursorAndTheWindowStaysHidden) {
   TFormMain& game = OpenGame();
   Click(game.imgBossKey);
