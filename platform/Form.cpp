@@ -188,6 +188,7 @@ void TForm::PlaceOnFirstShow() {
 }
 
 void TForm::ShowPeer(int showCmd) {
+  ++showCount_;
   Perform(Msg::ShowWindow, 1, 0);
   if (peer_) {
     peer_->Show(showCmd);

@@ -74,6 +74,9 @@ class TForm : public TWinControl, public IWindowPeerClient, public IMessageTarge
   void SetAlign(TAlign align) override;
   // ShowWindow with a ShowCmd value.
   void ShowWindow(int showCmd);
+  // How many times the window has been shown, by any caller: whoever hides it
+  // can tell later whether someone else has shown it since.
+  unsigned ShowCount() const { return showCount_; }
   // Runs `handler` from the loop once the window's content is on the screen,
   // or soon when it is not shown; never after the form is gone. For work that
   // should not hold back the window's first frame.
@@ -181,6 +184,7 @@ class TForm : public TWinControl, public IWindowPeerClient, public IMessageTarge
   std::uint32_t style_ = 0;
   std::uint32_t exStyle_ = 0;
   bool shownOnce_ = false;
+  unsigned showCount_ = 0;
   bool active_ = false;
   bool layered_ = false;
   TWindowParent wndParent_ = TWindowParent::MainForm;

@@ -34,6 +34,23 @@ void Place(TControl& control, const TRect& rect) {
   control.SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
 }
 
+// Hides a window that is shown; returns its show count then, or nothing when
+// it was not shown.
+std::optional<unsigned> HideIfShown(TForm& form) {
+  if (!form.Visible()) {
+    return std::nullopt;
+  }
+  form.Hide();
+  return form.ShowCount();
+}
+
+void ShowIfStillHidden(TForm& form, std::optional<unsigned>& hiddenAt) {
+  if (hiddenAt && !form.Visible() && form.ShowCount() == *hiddenAt) {
+    form.Show();
+  }
+  hiddenAt.reset();
+}
+
 }  // namespace
 
 TFormLogin::TFormLogin()
@@ -257,16 +274,16 @@ void TFormLogin::CloseApp() {
 }
 
 void TFormLogin::HideLauncher() {
-  Hide();
-  if (FormBack != nullptr) {
-    FormBack->Hide();
-  }
+  FHiddenForUpdate = HideIfShown(*this);
+  FBackHiddenForUpdate = FormBack != nullptr ? HideIfShown(*FormBack) : std::nullopt;
 }
 
+// A game running or the launcher in the tray had hidden these windows before,
+// or has since: they stay as they are.
 void TFormLogin::ShowLauncher() {
-  Show();
+  ShowIfStillHidden(*this, FHiddenForUpdate);
   if (FormBack != nullptr) {
-    FormBack->Show();
+    ShowIfStillHidden(*FormBack, FBackHiddenForUpdate);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/uSQButton.h"
@@ -71,6 +72,10 @@ class TFormLogin : public TForm, public IUpdateWindows {
   bool FNavigateSuccess = false;
   bool FFristActive = false;
   std::weak_ptr<TUpdataThread> UpdataThread;
+  // The windows that HideLauncher hid, each with its show count at that
+  // moment: ShowLauncher shows again only those that nobody showed since.
+  std::optional<unsigned> FHiddenForUpdate;
+  std::optional<unsigned> FBackHiddenForUpdate;
 };
 
 // The one login window, created by the back window on its first show.

@@ -300,15 +300,79 @@ TEST_F(FormLoginTest, CloseEndsTheApplication) {
 
 TEST_F(FormLoginTest, TheUpdateCheckerClosesTheApplicationThroughCloseApp) {
   StartLauncher();
-  static_cast<IUpdateWindows&>(*FormLogin).HideLauncher();
-  EXPECT_FALSE(Login().IsVisible());
-  EXPECT_FALSE(WindowOf(*FormBack).IsVisible());
-  static_cast<IUpdateWindows&>(*FormLogin).ShowLauncher();
-  EXPECT_TRUE(Login().IsVisible());
-  EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
   static_cast<IUpdateWindows&>(*FormLogin).CloseApp();
   EXPECT_TRUE(Application().Terminated());
 }
+
+// What else happens to the launcher windows before and while the update
+// checker has them hidden (a failed download shows them again).
+enum class Step { Nothing, StartAGame, HideToTheTray, PlayAGameAndStartAnother };
+
+struct UpdateHideCase {
+  const char* name;
+  Step before;
+  Step meanwhile;
+  bool shownAgain;
+};
+
+void PrintTo(const UpdateHideCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UpdateHideTest : public FormLoginTest, public ::testing::WithParamInterface<UpdateHideCase> {
+ protected:
+  void Do(Step step) {
+    switch (step) {
+      case Step::Nothing:
+        return;
+      case Step::StartAGame:
+        LoginView().PageNavigates("http://site.test/play_games/launcher/server/wg/?sid=1");
+        Pump();
+        return;
+      case Step::HideToTheTray:
+        Application().SendMessage(FormBack->Handle(), Msg::SysCommand, 0, 0);
+        return;
+      case Step::PlayAGameAndStartAnother:
+        // A game window that closes shows both windows; the next game hides them.
+        FormLogin->Show();
+        FormBack->Show();
+        Do(Step::StartAGame);
+        return;
+    }
+  }
+};
+
+TEST_P(UpdateHideTest, TheCheckerShowsAgainOnlyWhatItHidItselfAndNobodyShowedSince) {
+  const UpdateHideCase& c = GetParam();
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  Do(c.before);
+  const TFormMain* game = FormMain;
+  const std::size_t gameShows = game != nullptr ? WindowOf(*game).ShowCalls().size() : 0;
+  auto& windows = static_cast<IUpdateWindows&>(*FormLogin);
+
+  windows.HideLauncher();
+  EXPECT_FALSE(Login().IsVisible());
+  EXPECT_FALSE(WindowOf(*FormBack).IsVisible());
+  Do(c.meanwhile);
+  windows.ShowLauncher();
+  Pump();
+  EXPECT_EQ(Login().IsVisible(), c.shownAgain);
+  EXPECT_EQ(WindowOf(*FormBack).IsVisible(), c.shownAgain);
+  if (game != nullptr) {
+    EXPECT_TRUE(WindowOf(*game).IsVisible());
+    EXPECT_EQ(WindowOf(*game).ShowCalls().size(), gameShows) << "the game window is left alone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, UpdateHideTest,
+    ::testing::Values(UpdateHideCase{"launcher on screen", Step::Nothing, Step::Nothing, true},
+                      UpdateHideCase{"game running", Step::StartAGame, Step::Nothing, false},
+                      UpdateHideCase{"launcher in the tray", Step::HideToTheTray, Step::Nothing,
+                                     false},
+                      UpdateHideCase{"shown and hidden again meanwhile", Step::Nothing,
+                                     Step::PlayAGameAndStartAnother, false}));
 
 TEST_F(FormLoginTest, TheHideCommandHidesOnlyTheLoginWindowWithAnIconOfItsOwn) {
   StartLauncher();
