@@ -25,9 +25,6 @@ TGtkBackend::TGtkBackend(std::unique_ptr<INativeChildFactory> children)
 
 TGtkBackend::~TGtkBackend() {
   timers_.clear();
-  if (const guint source = wakeSource_.exchange(0)) {
-    g_source_remove(source);
-  }
 }
 
 void TGtkBackend::RunLoop() {
@@ -49,20 +46,7 @@ void TGtkBackend::SetWakeHandler(std::function<void()> handler) {
 }
 
 void TGtkBackend::Wake() {
-  if (wakePending_.exchange(true)) {
-    return;
-  }
-  wakeSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, WakeUp, this, nullptr);
-}
-
-gboolean TGtkBackend::WakeUp(gpointer data) {
-  auto* backend = static_cast<TGtkBackend*>(data);
-  backend->wakeSource_ = 0;
-  backend->wakePending_ = false;
-  if (backend->wakeHandler_) {
-    backend->wakeHandler_();
-  }
-  return G_SOURCE_REMOVE;
+  wake_.Wake();
 }
 
 TTimerId TGtkBackend::StartTimer(unsigned intervalMs, bool periodic, std::function<void()> onTick) {

@@ -2,12 +2,12 @@
 
 #include <glib.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 
 #include "platform/Backend.h"
 #include "platform/gtk/GtkHandles.h"
+#include "platform/gtk/GtkWakeSource.h"
 
 // The real backend: GTK 3 on X11. Construct it on the thread that becomes the
 // GUI thread; it opens the display named by DISPLAY and throws without one.
@@ -46,13 +46,15 @@ class TGtkBackend : public IBackend {
     GSourceHandle Source;
   };
   static gboolean TimerTicked(gpointer data);
-  static gboolean WakeUp(gpointer data);
 
   std::unique_ptr<INativeChildFactory> children_;
   GMainLoop* loop_ = nullptr;
   std::function<void()> wakeHandler_;
-  std::atomic<bool> wakePending_ = false;
-  std::atomic<guint> wakeSource_ = 0;
+  TGtkWakeSource wake_{[this] {
+    if (wakeHandler_) {
+      wakeHandler_();
+    }
+  }};
   std::map<TTimerId, std::unique_ptr<Timer>> timers_;
   TTimerId nextTimerId_ = 1;
 };

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +49,38 @@ TEST_F(GtkBackendTest, RunServesWorkersAndTimersUntilTerminated) {
 
   EXPECT_EQ(syncThread, std::this_thread::get_id());
   EXPECT_EQ(log, (std::vector<std::string>{"posted 7", "timer 1"}));
+}
+
+// Wakes race with the loop serving them; whatever the interleaving, each
+// wake is served, and a backend that goes leaves nothing behind in the loop.
+TEST_F(GtkBackendTest, WakesFromAWorkerAreAllServedAndTheBackendGoesCleanly) {
+  const GLogLevelFlags fatal = g_log_set_always_fatal(
+      static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+  for (int round = 0; round < 50; ++round) {
+    auto backend = std::make_unique<TGtkBackend>();
+    std::atomic<int> served = 0;
+    backend->SetWakeHandler([&] { ++served; });
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+      for (int i = 0; i < 2000; ++i) {
+        backend->Wake();
+      }
+      done = true;
+    });
+    while (!done || g_main_context_pending(nullptr)) {
+      g_main_context_iteration(nullptr, FALSE);
+    }
+    worker.join();
+    backend->Wake();
+    g_main_context_iteration(nullptr, TRUE);
+    EXPECT_GT(served, 0);
+    const int before = served;
+    backend->Wake();
+    backend.reset();
+    Settle(std::chrono::milliseconds(1));
+    EXPECT_EQ(served, before) << "a wake served after its backend went";
+  }
+  g_log_set_always_fatal(fatal);
 }
 
 TEST_F(GtkBackendTest, ScreenWorkAreaAndTaskbarFollowThePanelAndTheCursorIsWhereThePointerIs) {
