@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/gtk/BrowserPopupWindow.h"
+#include "platform/gtk/PrivateFolder.h"
 
 namespace {
 
@@ -64,8 +65,10 @@ void TGtkBrowserSession::CreateContext() {
     context_ = AdoptObject(webkit_web_context_new_ephemeral());
     return;
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(dataFolder_, ignored);
+  MakeOwnerOnly(dataFolder_);
+  // The engine's processes start here and create the website data: they
+  // inherit the owner-only modes.
+  TOwnerOnlyFileModes ownerOnly;
   auto manager = AdoptObject(webkit_website_data_manager_new(
       "base-data-directory", Child(dataFolder_, "data").c_str(), "base-cache-directory",
       Child(dataFolder_, "cache").c_str(), nullptr));

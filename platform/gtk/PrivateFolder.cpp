@@ -1,0 +1,40 @@
+#include "platform/gtk/PrivateFolder.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms kFolderMode = fs::perms::owner_all;
+constexpr fs::perms kFileMode = fs::perms::owner_read | fs::perms::owner_write;
+
+void Tighten(const fs::path& path, const fs::file_status& status) {
+  std::error_code ignored;
+  if (fs::is_directory(status)) {
+    fs::permissions(path, kFolderMode, ignored);
+  } else if (fs::is_regular_file(status)) {
+    fs::permissions(path, kFileMode, ignored);
+  }
+}
+
+}  // namespace
+
+void MakeOwnerOnly(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  Tighten(folder, fs::symlink_status(folder, error));
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    Tighten(it->path(), it->symlink_status(error));
+  }
+}
+
+TOwnerOnlyFileModes::TOwnerOnlyFileModes() : previous_(::umask(077)) {}
+
+TOwnerOnlyFileModes::~TOwnerOnlyFileModes() {
+  ::umask(previous_);
+}
