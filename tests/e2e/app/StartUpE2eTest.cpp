@@ -19,12 +19,18 @@ using wgqb::testsupport::WaitUntil;
 
 class StartUpE2eTest : public DisplayStackTest {
  protected:
-  // A copy of the built launcher in a folder without its artwork.
-  fs::path CopyOfLauncherWithoutArtwork() const {
+  // A copy of the built launcher in a folder of its own: the program alone,
+  // or with its artwork but without its web engine module.
+  fs::path CopyOfLauncher(bool withArtwork) const {
     const fs::path folder = Stack().Root() / "program";
+    fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path copy = folder / "wgqb";
-    fs::copy_file(WGQB_PROGRAM, copy, fs::copy_options::overwrite_existing);
+    fs::copy_file(WGQB_PROGRAM, copy);
+    if (withArtwork) {
+      fs::copy(fs::path(WGQB_PROGRAM).parent_path() / "Skin", folder / "Skin",
+               fs::copy_options::recursive);
+    }
     return copy;
   }
   fs::path DataFolder() const {
@@ -32,9 +38,11 @@ class StartUpE2eTest : public DisplayStackTest {
   }
 };
 
-TEST_F(StartUpE2eTest, MissingArtworkShowsOneErrorDialogAndExitsWithZero) {
-  const fs::path program = CopyOfLauncherWithoutArtwork();
-  ASSERT_FALSE(fs::exists(program.parent_path() / "Skin"));
+class MissingFileTest : public StartUpE2eTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MissingFileTest, ShowsOneErrorDialogAndExitsWithZero) {
+  const fs::path program = CopyOfLauncher(GetParam());
+  ASSERT_FALSE(fs::exists(program.parent_path() / "wgqb-webengine.so"));
   LauncherProcess launcher(program, {}, Stack().Root() / "wgqb.log");
 
   // The toolkit names the dialog before it maps it: wait for it on screen.
@@ -58,5 +66,10 @@ TEST_F(StartUpE2eTest, MissingArtworkShowsOneErrorDialogAndExitsWithZero) {
   EXPECT_FALSE(dialogShown());
   EXPECT_TRUE(fs::is_directory(DataFolder()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingFileTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WebEngineModule" : "Artwork";
+                         });
 
 }  // namespace
