@@ -1,0 +1,63 @@
+// Testing a folder for content and deleting a folder tree.
+#include <filesystem>
+
+#include "uninstall/uUnInstall.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A link given with a trailing delimiter would name the folder it points to.
+fs::path WithoutTrailingDelimiters(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') {
+    folder.pop_back();
+  }
+  return folder;
+}
+
+fs::file_type TypeOf(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type();
+}
+
+void DeleteTree(const fs::path& folder);
+
+// A link, to a folder or anywhere else, goes as a link.
+void DeleteEntry(const fs::path& path) {
+  if (TypeOf(path) == fs::file_type::directory) {
+    DeleteTree(path);
+    return;
+  }
+  std::error_code error;
+  fs::remove(path, error);
+}
+
+void DeleteTree(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    DeleteEntry(entry->path());
+  }
+  if (IsDirectoryEmpty(folder.string())) {
+    fs::remove(folder, error);
+  }
+}
+
+}  // namespace
+
+bool IsDirectoryEmpty(const std::string& folder) {
+  std::error_code error;
+  const fs::directory_iterator first(folder, error);
+  return error || first == fs::directory_iterator();
+}
+
+void DeleteDirectoryTree(const std::string& folder) {
+  if (folder.empty()) {
+    return;
+  }
+  const fs::path tree = WithoutTrailingDelimiters(folder);
+  const fs::file_type type = TypeOf(tree);
+  if (type == fs::file_type::directory || type == fs::file_type::symlink) {
+    DeleteEntry(tree);
+  }
+}

@@ -1,0 +1,54 @@
+// Finding and ending processes by the file name of their program.
+#include <string_view>
+
+#include "platform/Processes.h"
+#include "uninstall/uUnInstall.h"
+
+namespace {
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Only A to Z fold; every other byte, those of non-ASCII letters included,
+// must be equal.
+bool EqualIgnoringAsciiCase(std::string_view left, std::string_view right) {
+  if (left.size() != right.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (AsciiLower(left[i]) != AsciiLower(right[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string_view FileNamePart(std::string_view name) {
+  return name.substr(name.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+bool FindProcessByName(const std::string& name, TProcessEntry& entry) {
+  entry = {};
+  const std::string_view wanted = FileNamePart(name);
+  if (wanted.empty()) {
+    return false;
+  }
+  const std::uint32_t self = CurrentProcessId();
+  for (const auto& process : RunningProcesses()) {
+    if (process.Id != self && EqualIgnoringAsciiCase(process.ExeName, wanted)) {
+      entry = {process.Id, process.ExeName};
+      return true;
+    }
+  }
+  return false;
+}
+
+void KillProcessByName(const std::string& name) {
+  TProcessEntry entry;
+  if (FindProcessByName(name, entry)) {
+    EndProcess(entry.th32ProcessID);
+  }
+}
