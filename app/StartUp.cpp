@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Browser.h"
 #include "platform/Messages.h"
+#include "uninstall/uUnInstall.h"
 #include "windows/LauncherPictures.h"
 #include "windows/uFormBack.h"
 
@@ -69,7 +70,9 @@ int RunProgram(const std::vector<std::string>& backendFiles) {
   TApplication& application = Application();
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
-  if (!IsUninstallMode() && CheckResources() && CheckBackendFiles(backendFiles)) {
+  if (IsUninstallMode()) {
+    RunUninstall();
+  } else if (CheckResources() && CheckBackendFiles(backendFiles)) {
     InitializeLauncher(application);
     application.CreateForm<TFormBack>();
   }

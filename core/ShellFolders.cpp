@@ -5,10 +5,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+struct UserDir {
+  std::string Name;
+  std::string Path;
+};
 
 std::string AbsoluteEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -36,39 +42,48 @@ std::string HomeFromPasswd() {
   return result->pw_dir;
 }
 
-// Reads the value of one line of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop".
-// Only "$HOME/..." and absolute paths are valid values.
-std::string DesktopFromUserDirsLine(std::string_view line) {
-  constexpr std::string_view kPrefix = "XDG_DESKTOP_DIR=\"";
-  if (!line.starts_with(kPrefix)) {
-    return {};
+// Reads one line of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop". Only
+// "$HOME/..." and absolute paths are valid values.
+std::optional<UserDir> UserDirFromLine(std::string_view line) {
+  constexpr std::string_view kStart = "XDG_";
+  constexpr std::string_view kEnd = "_DIR=\"";
+  const auto end = line.find(kEnd);
+  if (!line.starts_with(kStart) || end == std::string_view::npos || end <= kStart.size()) {
+    return std::nullopt;
   }
-  line.remove_prefix(kPrefix.size());
+  const std::string name(line.substr(kStart.size(), end - kStart.size()));
+  line.remove_prefix(end + kEnd.size());
   const auto quote = line.find('"');
   if (quote == std::string_view::npos) {
-    return {};
+    return std::nullopt;
   }
   const std::string_view value = line.substr(0, quote);
   if (value.starts_with("$HOME")) {
     const std::string_view rest = value.substr(5);
     if (!rest.empty() && rest.front() != '/') {
-      return {};
+      return std::nullopt;
     }
-    return StripTrailingSlashes(HomeDir() + std::string(rest));
+    return UserDir{name, StripTrailingSlashes(HomeDir() + std::string(rest))};
   }
-  return value.starts_with('/') ? StripTrailingSlashes(std::string(value)) : std::string();
+  if (!value.starts_with('/')) {
+    return std::nullopt;
+  }
+  return UserDir{name, StripTrailingSlashes(std::string(value))};
 }
 
-std::string DesktopFromUserDirs() {
+// The folders of user-dirs.dirs in file order; a later line for the same
+// name wins.
+std::vector<UserDir> UserDirsFromFile() {
   std::ifstream file(XdgConfigHome() + "/user-dirs.dirs");
   std::string line;
-  std::string desktop;
+  std::vector<UserDir> dirs;
   while (std::getline(file, line)) {
-    if (auto value = DesktopFromUserDirsLine(line); !value.empty()) {
-      desktop = std::move(value);
+    if (auto dir = UserDirFromLine(line)) {
+      std::erase_if(dirs, [&](const UserDir& d) { return d.Name == dir->Name; });
+      dirs.push_back(std::move(*dir));
     }
   }
-  return desktop;
+  return dirs;
 }
 
 }  // namespace
@@ -107,8 +122,24 @@ std::string FirstXdgDataDir() {
 }
 
 std::string XdgDesktopDir() {
-  std::string desktop = DesktopFromUserDirs();
-  return desktop.empty() ? HomeDir() + "/Desktop" : desktop;
+  for (const UserDir& dir : UserDirsFromFile()) {
+    if (dir.Name == "DESKTOP") {
+      return dir.Path;
+    }
+  }
+  return HomeDir() + "/Desktop";
+}
+
+std::vector<std::string> XdgUserDirs() {
+  std::vector<std::string> folders;
+  for (const char* name : {"Desktop", "Documents", "Downloads", "Music", "Pictures", "Public",
+                           "Templates", "Videos"}) {
+    folders.push_back(HomeDir() + "/" + name);
+  }
+  for (const UserDir& dir : UserDirsFromFile()) {
+    folders.push_back(dir.Path);
+  }
+  return folders;
 }
 
 std::string QueryShellFolder(int csidl) {

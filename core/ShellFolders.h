@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Shell folder identifiers, with the Windows CSIDL values.
 namespace Csidl {
@@ -29,3 +30,7 @@ std::string XdgDataHome();
 std::string XdgConfigHome();
 std::string FirstXdgDataDir();
 std::string XdgDesktopDir();
+// The user's own folders (desktop, documents, downloads, music, pictures,
+// public, templates, videos): those that user-dirs.dirs names and their
+// usual places below the home folder.
+std::vector<std::string> XdgUserDirs();

@@ -1,9 +1,13 @@
 #include "platform/posix/ProcessStart.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -35,31 +39,55 @@ class TSpawnAttributes {
 
 // The child starts afresh: no blocked signals and no ignored ones, whatever
 // the starting thread had set up.
-void ResetSignals(posix_spawnattr_t* attributes) {
+short ResetSignals(posix_spawnattr_t* attributes) {
   sigset_t none;
   sigset_t all;
   sigemptyset(&none);
   sigfillset(&all);
   posix_spawnattr_setsigmask(attributes, &none);
   posix_spawnattr_setsigdefault(attributes, &all);
-  posix_spawnattr_setflags(attributes,
-                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  return POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 }
 
-}  // namespace
+// From now on the process runs only when nothing else wants the processor.
+// Spawn attributes know no SCHED_IDLE, so the parent sets it; what the child
+// starts after that inherits it.
+void LowerToIdle(pid_t child) {
+  const sched_param parameters{};
+  sched_setscheduler(child, SCHED_IDLE, &parameters);
+}
 
-bool StartDetachedProgram(const std::filesystem::path& program) {
+bool Start(const std::string& path, const std::vector<std::string>& arguments, bool lowest) {
   TSpawnActions actions;
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
   TSpawnAttributes attributes;
-  ResetSignals(attributes.get());
+  posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID | ResetSignals(attributes.get()));
 
-  const std::string path = program.string();
-  char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   pid_t child = 0;
-  return posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), arguments, environ) ==
-         0;
+  if (posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), argv.data(), environ) !=
+      0) {
+    return false;
+  }
+  if (lowest) {
+    LowerToIdle(child);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StartDetachedProgram(const std::filesystem::path& program) {
+  return Start(program.string(), {}, false);
+}
+
+bool StartDetachedScript(const std::filesystem::path& script) {
+  return Start("/bin/sh", {script.string()}, true);
 }

@@ -9,3 +9,7 @@
 // inherited descriptors. Nothing waits for it.
 // Returns whether the program could be started.
 bool StartDetachedProgram(const std::filesystem::path& program);
+
+// Starts script with /bin/sh as StartDetachedProgram starts a program, at the
+// lowest scheduling priority (SCHED_IDLE).
+bool StartDetachedScript(const std::filesystem::path& script);

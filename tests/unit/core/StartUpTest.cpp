@@ -67,25 +67,36 @@ class StartUpTest : public testing::Test {
 };
 
 // The whole start as the program entry runs it, in the modes that create no
-// window: settings first, then the application object and the mode.
+// window: settings first, then the application object and the mode. The
+// uninstaller is declined at its first question, so it changes nothing.
 TEST_F(StartUpTest, ModesWithoutWindowEndWithCodeZeroAndTheDataFolder) {
+  const std::string missing = "您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！";
+  const std::string confirm = "您確定要卸載星樂霧港奇兵錄嗎？";
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
-    bool expectMessageBox;
+    std::string box;
+    std::string caption;
+    unsigned flags;
   };
+  const unsigned question = MsgBox::OkCancel | MsgBox::IconQuestion | MsgBox::DefButton2;
   const Case cases[] = {
-      {"launcher", {}, true},
-      {"autorun switch", {"/autorun"}, true},
-      {"uninstall", {"/uninst"}, false},
-      {"uninstall in capitals", {"/UNINST"}, false},
-      {"uninstall switch as argument 2", {"/autorun", "/uninst"}, true},
+      {"launcher", {}, missing, "错误", MsgBox::IconError | MsgBox::Ok},
+      {"autorun switch", {"/autorun"}, missing, "错误", MsgBox::IconError | MsgBox::Ok},
+      {"uninstall", {"/uninst"}, confirm, "卸載提示", question},
+      {"uninstall in capitals", {"/UNINST"}, confirm, "卸載提示", question},
+      {"uninstall switch as argument 2",
+       {"/autorun", "/uninst"},
+       missing,
+       "错误",
+       MsgBox::IconError | MsgBox::Ok},
   };
   SetArtwork(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(home_.DataHome());
     HeadlessApp app;
+    app.Backend().ScriptMessageBoxAnswer(MsgBox::IdCancel);
     std::vector<std::string> commandLine = {ExecutablePath()};
     commandLine.insert(commandLine.end(), c.arguments.begin(), c.arguments.end());
     SetCommandLine(commandLine);
@@ -97,12 +108,10 @@ TEST_F(StartUpTest, ModesWithoutWindowEndWithCodeZeroAndTheDataFolder) {
     EXPECT_TRUE(Application().Forms().empty());
     EXPECT_TRUE(Application().MainFormOnTaskBar());
     const auto& boxes = app.Backend().MessageBoxes();
-    ASSERT_EQ(boxes.size(), c.expectMessageBox ? 1u : 0u);
-    if (c.expectMessageBox) {
-      EXPECT_EQ(boxes[0].Text, "您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！");
-      EXPECT_EQ(boxes[0].Caption, "错误");
-      EXPECT_EQ(boxes[0].Flags, MsgBox::IconError | MsgBox::Ok);
-    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, c.box);
+    EXPECT_EQ(boxes[0].Caption, c.caption);
+    EXPECT_EQ(boxes[0].Flags, c.flags);
   }
 }
 

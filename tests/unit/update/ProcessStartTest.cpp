@@ -58,6 +58,19 @@ TEST_F(ProcessStartTest, TheProgramRunsAloneInItsOwnSessionWithOurEnvironmentAnd
                 folder.string() + "\nvariable=inherited\nown session\n");
 }
 
+// A script runs by sh, detached like a program, and only when nothing else
+// wants the processor: the scheduling policy SCHED_IDLE (5).
+TEST_F(ProcessStartTest, AScriptRunsByShAtTheLowestPriority) {
+  WriteFile(FProgram,
+            "policy=$(cut -d' ' -f41 /proc/$$/stat)\n"
+            "echo \"policy=$policy stdin=$(readlink /proc/$$/fd/0)\" > \"$0.tmp\"\n"
+            "mv \"$0.tmp\" \"$0.report\"\n");
+
+  ASSERT_TRUE(StartDetachedScript(FProgram));
+
+  EXPECT_EQ(WaitForFile(FFolder / "probe.report"), "policy=5 stdin=/dev/null\n");
+}
+
 TEST_F(ProcessStartTest, AProgramThatCannotStartIsReportedNotFatal) {
   WriteFile(FProgram, "#!/bin/sh\n");
   EXPECT_FALSE(StartDetachedProgram(FProgram)) << "not executable";

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/uPublicUnit.h"
+#include "platform/Application.h"
+#include "tests/support/headless/HeadlessApp.h"
+#include "tests/unit/core/TestHome.h"
+#include "uninstall/UninstallRun.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kTitle = "星樂霧港奇兵錄";
+const std::string kConfirm = "您確定要卸載星樂霧港奇兵錄嗎？";
+const std::string kRunning = "檢測到您正在運行 星樂霧港奇兵錄，您確定要強制退出並且卸載嗎？";
+const std::string kDone = "卸載成功!";
+constexpr unsigned kQuestion = MsgBox::OkCancel | MsgBox::IconQuestion | MsgBox::DefButton2;
+constexpr unsigned kExclamation = MsgBox::Ok | MsgBox::IconWarning;
+
+// A process that runs a copy of sleep under the wanted file name until the
+// test ends it.
+class TRunningCopy {
+ public:
+  explicit TRunningCopy(const fs::path& program) {
+    fs::create_directories(program.parent_path());
+    fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing);
+    const std::string path = program.string();
+    std::string seconds = "60";
+    char* const argv[] = {const_cast<char*>(path.c_str()), seconds.data(), nullptr};
+    posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ);
+  }
+  ~TRunningCopy() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  TRunningCopy(const TRunningCopy&) = delete;
+  TRunningCopy& operator=(const TRunningCopy&) = delete;
+
+  // Whether it still runs; an ended copy is reaped.
+  bool Running() {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        return false;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+std::string DesktopEntry(const fs::path& program) {
+  return "[Desktop Entry]\nType=Application\nName=Game\nExec=\"" + program.string() + "\"\n";
+}
+
+class UninstallSequenceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(runtime_);
+    fs::permissions(runtime_, fs::perms::owner_all);
+    home_.Set("XDG_RUNTIME_DIR", runtime_.string());
+    WriteFile(program_, "the launcher");
+    WriteFile(program_.parent_path() / "Skin" / "loginback.png", "artwork");
+    WriteFile(elsewhere_, "another program of the same name");
+
+    WriteFile(desktop_ / "launcher.desktop", DesktopEntry(program_));
+    WriteFile(desktop_ / "same name elsewhere.desktop", DesktopEntry(elsewhere_));
+    WriteFile(desktop_ / "deleted target.desktop", DesktopEntry(home_.Root() / "gone" / "wgqb"));
+    WriteFile(desktop_ / "other program.desktop", DesktopEntry("/bin/sh"));
+    WriteFile(desktop_ / "folder" / "launcher.desktop", DesktopEntry(program_));
+    WriteFile(userMenu_ / "launcher.desktop", DesktopEntry(program_));
+    WriteFile(userMenu_ / "folder" / "launcher.desktop", DesktopEntry(program_));
+    WriteFile(userMenu_ / "星樂遊戲中心" / kTitle / "launcher.desktop", DesktopEntry(program_));
+    WriteFile(userMenu_ / "星樂遊戲中心" / "其他遊戲" / "other.desktop", DesktopEntry("/bin/sh"));
+    WriteFile(systemMenu_ / (kTitle + ".desktop"), DesktopEntry(program_));
+    WriteFile(systemMenu_ / "launcher.desktop", DesktopEntry(program_));
+    WriteFile(autostart_ / (kTitle + ".desktop"), DesktopEntry(program_));
+    WriteFile(autostart_ / "Other.desktop", DesktopEntry(program_));
+    WriteFile(IniFilePath(false), "[Common]\n");
+    WriteFile(IniFilePath(true), "[Common]\nLastTimeUpGradeVersion=1.0.0.5\n");
+  }
+
+  // Runs the sequence; the script is not started but recorded with what had
+  // happened by then.
+  void Uninstall() {
+    TUninstallRun run{program_.string(), 4321, [this](const std::string& script) {
+                        scripts_.push_back(script);
+                        scriptText_ = ReadFile(script);
+                        boxesBeforeScript_ = app_.Backend().MessageBoxes().size();
+                        iniGoneBeforeScript_ = !fs::exists(IniFilePath(false));
+                      }};
+    RunUninstall(run);
+  }
+
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> boxes;
+    for (const auto& box : app_.Backend().MessageBoxes()) {
+      boxes.push_back(box.Text);
+    }
+    return boxes;
+  }
+
+  // Every file and folder below the test's root, as paths relative to it.
+  std::vector<std::string> Everything() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(home_.Root())) {
+      paths.push_back(fs::relative(entry.path(), home_.Root()).string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  TestHome home_;
+  HeadlessApp app_;
+  const fs::path runtime_ = home_.Root() / "runtime";
+  const fs::path program_ = home_.Root() / "games" / "wgqb";
+  const fs::path elsewhere_ = home_.Root() / "elsewhere" / "WGQB";
+  const fs::path desktop_ = home_.Home() / "Desktop";
+  const fs::path userMenu_ = home_.DataHome() / "applications";
+  const fs::path systemMenu_ = home_.SystemData() / "applications";
+  const fs::path autostart_ = home_.ConfigHome() / "autostart";
+  std::vector<std::string> scripts_;
+  std::string scriptText_;
+  std::size_t boxesBeforeScript_ = 0;
+  bool iniGoneBeforeScript_ = false;
+};
+
+TEST_F(UninstallSequenceTest, DecliningTheFirstQuestionChangesNothing) {
+  const auto before = Everything();
+  app_.Backend().ScriptMessageBoxAnswer(MsgBox::IdCancel);
+
+  Uninstall();
+
+  EXPECT_EQ(Boxes(), std::vector<std::string>{kConfirm});
+  EXPECT_EQ(app_.Backend().MessageBoxes()[0].Caption, "卸載提示");
+  EXPECT_EQ(app_.Backend().MessageBoxes()[0].Flags, kQuestion);
+  EXPECT_EQ(Everything(), before);
+  EXPECT_TRUE(scripts_.empty());
+}
+
+TEST_F(UninstallSequenceTest, RemovesExactlyTheLaunchersEntriesThenStartsTheScriptThenSaysSo) {
+  TRunningCopy animate(home_.DataFolder() / "wgqbAnimate");
+  TRunningCopy iconTips(home_.Root() / "helpers" / "WGQBICONTIPS");
+
+  Uninstall();
+
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{kConfirm, kDone}));
+  EXPECT_EQ(app_.Backend().MessageBoxes()[1].Caption, "提示");
+  EXPECT_EQ(app_.Backend().MessageBoxes()[1].Flags, kExclamation);
+  EXPECT_FALSE(animate.Running());
+  EXPECT_FALSE(iconTips.Running());
+
+  EXPECT_FALSE(fs::exists(desktop_ / "launcher.desktop"));
+  EXPECT_FALSE(fs::exists(desktop_ / "same name elsewhere.desktop"));
+  EXPECT_TRUE(fs::exists(desktop_ / "deleted target.desktop"));
+  EXPECT_TRUE(fs::exists(desktop_ / "other program.desktop"));
+  EXPECT_TRUE(fs::exists(desktop_ / "folder" / "launcher.desktop"));
+  EXPECT_FALSE(fs::exists(userMenu_ / "launcher.desktop"));
+  EXPECT_TRUE(fs::exists(userMenu_ / "folder" / "launcher.desktop"));
+  EXPECT_FALSE(fs::exists(userMenu_ / "星樂遊戲中心" / kTitle));
+  EXPECT_TRUE(fs::exists(userMenu_ / "星樂遊戲中心" / "其他遊戲" / "other.desktop"));
+  EXPECT_FALSE(fs::exists(systemMenu_ / "星樂遊戲中心")) << "made to be asked for, removed again";
+  EXPECT_FALSE(fs::exists(systemMenu_ / (kTitle + ".desktop")));
+  EXPECT_TRUE(fs::exists(systemMenu_ / "launcher.desktop"));
+  EXPECT_FALSE(fs::exists(autostart_ / (kTitle + ".desktop")));
+  EXPECT_TRUE(fs::exists(autostart_ / "Other.desktop"));
+  EXPECT_FALSE(fs::exists(IniFilePath(false)));
+  EXPECT_TRUE(fs::exists(IniFilePath(true)));
+  EXPECT_TRUE(fs::exists(program_)) << "the script removes the program once this has ended";
+
+  ASSERT_EQ(scripts_, std::vector<std::string>{(runtime_ / "~wgqbuninstmyself.sh").string()});
+  EXPECT_EQ(boxesBeforeScript_, 1u) << "the script starts before the last box";
+  EXPECT_TRUE(iniGoneBeforeScript_);
+  EXPECT_NE(scriptText_.find("while kill -0 4321 "), std::string::npos);
+  EXPECT_NE(scriptText_.find("rm -rf -- '" + program_.parent_path().string() + "'\n"),
+            std::string::npos)
+      << scriptText_;
+}
+
+TEST_F(UninstallSequenceTest, AnotherRunningCopyIsEndedOnlyWhenThePlayerAgrees) {
+  TRunningCopy copy(home_.Root() / "other copy" / "WgQb");
+
+  app_.Backend().ScriptMessageBoxAnswer(MsgBox::IdOk);
+  app_.Backend().ScriptMessageBoxAnswer(MsgBox::IdCancel);
+  const auto before = Everything();
+  Uninstall();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{kConfirm, kRunning}));
+  EXPECT_EQ(app_.Backend().MessageBoxes()[1].Flags, kQuestion);
+  EXPECT_TRUE(copy.Running());
+  EXPECT_EQ(Everything(), before);
+  EXPECT_TRUE(scripts_.empty());
+
+  Uninstall();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{kConfirm, kRunning, kConfirm, kRunning, kDone}));
+  EXPECT_FALSE(copy.Running());
+  EXPECT_FALSE(fs::exists(IniFilePath(false)));
+  EXPECT_EQ(scripts_.size(), 1u);
+}
+
+TEST_F(UninstallSequenceTest, AScriptThatCannotBeWrittenIsNamedAndEndsTheSequence) {
+  fs::create_directories(runtime_ / "~wgqbuninstmyself.sh" / "in the way");
+
+  Uninstall();
+
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[1].starts_with((runtime_ / "~wgqbuninstmyself.sh").string() + ": "))
+      << boxes[1];
+  EXPECT_EQ(app_.Backend().MessageBoxes()[1].Flags, MsgBox::Ok | MsgBox::IconError);
+  EXPECT_TRUE(scripts_.empty());
+  EXPECT_FALSE(fs::exists(IniFilePath(false))) << "the removals before it have happened";
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "uninstall/uUnInstall.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <variant>
+
+#include "core/uPublicUnit.h"
+#include "platform/Application.h"
+#include "platform/posix/ProcessStart.h"
+#include "uninstall/ProgramRemoval.h"
+#include "uninstall/SelfDeleteScript.h"
+#include "uninstall/UninstallRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kTitle = "星樂霧港奇兵錄";
+constexpr const char* kConfirmText = "您確定要卸載星樂霧港奇兵錄嗎？";
+constexpr const char* kRunningText =
+    "檢測到您正在運行 星樂霧港奇兵錄，您確定要強制退出並且卸載嗎？";
+constexpr const char* kStillRunningText = "無法結束正在運行的 星樂霧港奇兵錄，請關閉它後再卸載。";
+constexpr const char* kDoneText = "卸載成功!";
+constexpr const char* kPromptCaption = "卸載提示";
+constexpr const char* kDoneCaption = "提示";
+constexpr const char* kScriptName = "~wgqbuninstmyself.sh";
+constexpr const char* kShortcutExtension = ".desktop";
+constexpr unsigned kQuestionFlags = MsgBox::OkCancel | MsgBox::IconQuestion | MsgBox::DefButton2;
+// Ended copies are gone within moments; one that survives this long will not go.
+constexpr int kKillRounds = 30;
+constexpr auto kKillPause = 100ms;
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return text;
+}
+
+std::string FileName(const std::string& path) {
+  return fs::path(path).filename().string();
+}
+
+bool Ask(const char* text) {
+  return Application().MessageBox(text, kPromptCaption, kQuestionFlags) == MsgBox::IdOk;
+}
+
+bool IsRunningElsewhere(const std::string& name) {
+  TProcessEntry entry;
+  return FindProcessByName(name, entry);
+}
+
+// Ends the other copies; false when one still runs after a few seconds.
+bool EndOtherCopies(const std::string& name) {
+  for (int round = 0; round < kKillRounds; ++round) {
+    KillProcessByName(name);
+    if (!IsRunningElsewhere(name)) {
+      return true;
+    }
+    std::this_thread::sleep_for(kKillPause);
+  }
+  return false;
+}
+
+// The shortcuts directly in `folder` whose program has the launcher's file
+// name (in any ASCII case) and still exists.
+std::vector<std::string> LauncherShortcutsIn(const std::string& folder, const std::string& own) {
+  std::vector<std::string> links;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& link = it->path();
+    if (link.extension() != kShortcutExtension || it->is_directory(error)) {
+      continue;
+    }
+    const std::string target = ResolveShortcutTarget(link.string());
+    if (!target.empty() && fs::exists(target, error) && AsciiLower(FileName(target)) == own) {
+      links.push_back(link.string());
+    }
+  }
+  return links;
+}
+
+void RemoveDesktopShortcuts(const std::string& own) {
+  for (const std::string& link : LauncherShortcutsIn(DesktopDir(), own)) {
+    UnpinFromTaskbar(link);
+    std::error_code ignored;
+    fs::remove(link, ignored);
+  }
+}
+
+void RemoveProgramGroup(bool perUser) {
+  const std::string group = ProgramGroupDir(perUser);
+  const std::string sub = group + kTitle;
+  std::error_code error;
+  if (fs::is_directory(sub, error)) {
+    DeleteDirectoryTree(sub);
+  }
+  const std::string groupFolder = group.substr(0, group.size() - 1);
+  if (IsDirectoryEmpty(groupFolder)) {
+    DeleteDirectoryTree(groupFolder);
+  }
+}
+
+void RemoveStartMenuEntries(const std::string& own) {
+  for (const std::string& link : LauncherShortcutsIn(StartMenuDir(true), own)) {
+    std::error_code ignored;
+    fs::remove(link, ignored);
+  }
+  RemoveProgramGroup(true);
+  RemoveProgramGroup(false);
+}
+
+// The session start entry, and the machine-wide registration: an entry of
+// the title's name directly in the all-users applications folder, which only
+// a user with the right to change that folder removes.
+void RemoveRegistryEntries() {
+  RemoveAutoRun(kTitle);
+  std::error_code ignored;
+  fs::remove(StartMenuDir(false) + kTitle + kShortcutExtension, ignored);
+}
+
+void DeleteLanderIni() {
+  std::error_code ignored;
+  fs::remove(IniFilePath(false), ignored);
+}
+
+void TellFileSystemFailure(const std::string& path, const std::string& reason) {
+  Application().MessageBox(path + ": " + reason, kPromptCaption, MsgBox::Ok | MsgBox::IconError);
+}
+
+// False, after telling the user why, when the script cannot be written.
+bool StartSelfDeleteScript(const TUninstallRun& run) {
+  const std::variant<TScriptFolder, std::string> folder = ScriptFolder();
+  if (const auto* reason = std::get_if<std::string>(&folder)) {
+    TellFileSystemFailure(kScriptName, *reason);
+    return false;
+  }
+  const TScriptFolder& place = std::get<TScriptFolder>(folder);
+  const std::string path = place.Path + "/" + kScriptName;
+  const std::string text =
+      SelfDeleteScriptText(run.ProcessId, run.Executable, PlanProgramRemoval(run.Executable),
+                           place.MadeForIt ? place.Path : "");
+  if (const std::optional<std::string> reason = WriteScriptFile(path, text)) {
+    TellFileSystemFailure(path, *reason);
+    return false;
+  }
+  run.StartScript(path);
+  return true;
+}
+
+}  // namespace
+
+TUninstallRun TUninstallRun::RunningLauncher() {
+  return {ExecutablePath(), static_cast<int>(::getpid()),
+          [](const std::string& script) { StartDetachedScript(script); }};
+}
+
+void RunUninstall() {
+  RunUninstall(TUninstallRun::RunningLauncher());
+}
+
+void RunUninstall(const TUninstallRun& run) {
+  if (!Ask(kConfirmText)) {
+    return;
+  }
+  const std::string own = FileName(run.Executable);
+  if (IsRunningElsewhere(own)) {
+    if (!Ask(kRunningText)) {
+      return;
+    }
+    if (!EndOtherCopies(own)) {
+      Application().MessageBox(kStillRunningText, kPromptCaption, MsgBox::Ok | MsgBox::IconWarning);
+      return;
+    }
+  }
+  KillProcessByName(AnimateExePath());
+  KillProcessByName(IconTipsExePath());
+  const std::string ownLower = AsciiLower(own);
+  RemoveDesktopShortcuts(ownLower);
+  RemoveStartMenuEntries(ownLower);
+  RemoveRegistryEntries();
+  DeleteLanderIni();
+  if (!StartSelfDeleteScript(run)) {
+    return;
+  }
+  Application().MessageBox(kDoneText, kDoneCaption, MsgBox::Ok | MsgBox::IconWarning);
+}
