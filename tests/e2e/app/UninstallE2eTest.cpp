@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/app/LauncherProcess.h"
+#include "tests/support/DisplayStack.h"
+#include "tests/support/DisplayStackInput.h"
+
+extern char** environ;
+
+// The uninstaller as a player meets it: the built launcher, installed in a
+// home of the test's own with its shortcuts, menu entries and settings, run
+// with /uninst and answered with the keyboard.
+namespace {
+
+namespace fs = std::filesystem;
+namespace input = wgqb::testsupport::input;
+using namespace std::chrono_literals;
+using wgqb::testsupport::DisplayStackTest;
+using wgqb::testsupport::WaitUntil;
+
+const std::string kTitle = "星樂霧港奇兵錄";
+
+fs::path Env(const char* name) {
+  return std::getenv(name);
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+std::string DesktopEntry(const fs::path& program, const std::string& arguments = "") {
+  return "[Desktop Entry]\nType=Application\nName=" + kTitle + "\nExec=\"" + program.string() +
+         "\"" + arguments + "\n";
+}
+
+// A process running a copy of sleep under a launcher's program name.
+class TRunningCopy {
+ public:
+  explicit TRunningCopy(const fs::path& program) {
+    fs::create_directories(program.parent_path());
+    fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing);
+    std::string path = program.string();
+    std::string seconds = "120";
+    char* const argv[] = {path.data(), seconds.data(), nullptr};
+    posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ);
+  }
+  ~TRunningCopy() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  TRunningCopy(const TRunningCopy&) = delete;
+  TRunningCopy& operator=(const TRunningCopy&) = delete;
+
+  bool Ended() {
+    return WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 5s);
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+class UninstallE2eTest : public DisplayStackTest {
+ protected:
+  void SetUp() override {
+    home_ = Env("HOME");
+    dataFolder_ = Env("XDG_DATA_HOME") / fs::path(u8"星樂") / "wgqb";
+    menu_ = Env("XDG_DATA_HOME") / "applications";
+    autostart_ = Env("XDG_CONFIG_HOME") / "autostart";
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+  }
+
+  // The launcher's program, module and artwork in `folder`.
+  static fs::path InstallProgram(const fs::path& folder) {
+    const fs::path built = fs::path(WGQB_PROGRAM).parent_path();
+    fs::create_directories(folder);
+    fs::copy_file(WGQB_PROGRAM, folder / "wgqb");
+    fs::copy_file(built / "wgqb-webengine.so", folder / "wgqb-webengine.so");
+    fs::copy(built / "Skin", folder / "Skin", fs::copy_options::recursive);
+    return folder / "wgqb";
+  }
+
+  // What an installation leaves around the program.
+  void InstallEntries(const fs::path& program) {
+    Write(home_ / "Desktop" / (kTitle + ".desktop"), DesktopEntry(program));
+    Write(menu_ / (kTitle + ".desktop"), DesktopEntry(program));
+    Write(menu_ / "星樂遊戲中心" / kTitle / (kTitle + ".desktop"), DesktopEntry(program));
+    Write(menu_ / "星樂遊戲中心" / kTitle / "卸載星樂霧港奇兵錄.desktop",
+          DesktopEntry(program, " /uninst"));
+    Write(menu_ / "星樂遊戲中心" / "其他遊戲" / "other.desktop", DesktopEntry("/bin/true"));
+    Write(autostart_ / (kTitle + ".desktop"), DesktopEntry(program, " /autorun"));
+    Write(dataFolder_ / "lander.ini", "[Common]\nSiteBase=http://127.0.0.1:9\n");
+  }
+
+  // Every path below the home folder.
+  std::vector<std::string> Everything() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(home_)) {
+      paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  // Waits for the box captioned `caption`, brings it to the front and
+  // presses `key` in it.
+  static void Answer(const std::string& caption, const std::string& key) {
+    const auto shown = [&] {
+      const auto window = Stack().Screen().FindWindow(caption);
+      return window && Stack().Screen().IsMapped(*window);
+    };
+    ASSERT_TRUE(WaitUntil(shown, 30s)) << "no box captioned " << caption;
+    const auto box = *Stack().Screen().FindWindow(caption);
+    input::Xdotool({"windowactivate", "--sync", std::to_string(box)});
+    std::this_thread::sleep_for(300ms);
+    input::PressKey(key);
+    ASSERT_TRUE(WaitUntil([&] { return !shown(); }, 10s)) << caption << " stays after " << key;
+  }
+
+  fs::path home_;
+  fs::path dataFolder_;
+  fs::path menu_;
+  fs::path autostart_;
+};
+
+TEST_F(UninstallE2eTest, AnsweredAsAPlayerWouldItRemovesTheLauncherAndNothingElse) {
+  const fs::path program = InstallProgram(dataFolder_);
+  InstallEntries(program);
+  Write(home_ / "Documents" / "mine.txt", "the player's");
+  TRunningCopy otherCopy(home_ / "elsewhere" / "wgqb");
+  TRunningCopy animate(dataFolder_ / "wgqbAnimate");
+  TRunningCopy iconTips(dataFolder_ / "wgqbIconTips");
+  const auto before = Everything();
+
+  {
+    SCOPED_TRACE("declined");
+    LauncherProcess uninstaller(program, {"/uninst"}, Stack().Root() / "uninstall-1.log");
+    Answer("卸載提示", "Escape");
+    EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
+    EXPECT_EQ(Everything(), before);
+  }
+
+  LauncherProcess uninstaller(program, {"/uninst"}, Stack().Root() / "uninstall-2.log");
+  Answer("卸載提示", "alt+o");
+  Answer("卸載提示", "alt+o");
+  const auto done = [&] { return Stack().Screen().FindWindow("提示").has_value(); };
+  ASSERT_TRUE(WaitUntil(done, 30s)) << "no box captioned 提示";
+  EXPECT_TRUE(otherCopy.Ended());
+  EXPECT_TRUE(animate.Ended());
+  EXPECT_TRUE(iconTips.Ended());
+  EXPECT_TRUE(fs::exists(program)) << "the program stays until the uninstaller has ended";
+  Answer("提示", "Return");
+  EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
+
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(dataFolder_); }, 20s));
+  const std::vector<std::string> left = {
+      (home_ / ".config").string(),
+      (home_ / ".config" / "autostart").string(),
+      (home_ / ".local").string(),
+      (home_ / ".local" / "share").string(),
+      (home_ / ".local" / "share" / "applications").string(),
+      (menu_ / "星樂遊戲中心").string(),
+      (menu_ / "星樂遊戲中心" / "其他遊戲").string(),
+      (menu_ / "星樂遊戲中心" / "其他遊戲" / "other.desktop").string(),
+      (home_ / ".local" / "share" / fs::path(u8"星樂")).string(),
+      (home_ / "Desktop").string(),
+      (home_ / "Documents").string(),
+      (home_ / "Documents" / "mine.txt").string(),
+      (home_ / "elsewhere").string(),
+      (home_ / "elsewhere" / "wgqb").string(),
+  };
+  std::vector<std::string> expected = left;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Everything(), expected);
+}
+
+TEST_F(UninstallE2eTest, RunFromAFolderThatHoldsAFileOfTheUsersItKeepsFileAndFolder) {
+  const fs::path folder = home_ / "games and things";
+  const fs::path program = InstallProgram(folder);
+  Write(folder / "notes.txt", "the player's");
+
+  LauncherProcess uninstaller(program, {"/uninst"}, Stack().Root() / "uninstall-3.log");
+  Answer("卸載提示", "alt+o");
+  Answer("提示", "Return");
+  EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
+
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(program); }, 20s));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_FALSE(fs::exists(folder / "wgqb-webengine.so"));
+  EXPECT_FALSE(fs::exists(folder / "Skin"));
+  std::vector<std::string> inFolder;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    inFolder.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(inFolder, std::vector<std::string>{"notes.txt"});
+}
+
+}  // namespace
