@@ -2,12 +2,14 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "assets/DesignData.h"
 #include "core/CommandLine.h"
@@ -15,10 +17,13 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
+#include "platform/gtk/GtkX11.h"
 #include "platform/gtk/TrayStatusIcon.h"
+#include "tests/e2e/app/HeldHttpServer.h"
 #include "tests/e2e/browser/GtkHostFixture.h"
 #include "tests/e2e/browser/PageScript.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
+#include "windows/InstallerSignature.h"
 #include "windows/LauncherPictures.h"
 #include "windows/uFormBack.h"
 #include "windows/uFormLogin.h"
@@ -36,6 +41,25 @@ using testsupport::XWindowId;
 
 constexpr char kTitle[] = "星樂霧港奇兵錄";
 constexpr char kPlayPath[] = "/play_games/launcher/server/wg/";
+
+// A small window of "another program" in the top-left corner, shown while it lives.
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow() : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+    gtk_window_set_title(GTK_WINDOW(window_), "another program");
+    gtk_window_set_default_size(GTK_WINDOW(window_), 200, 100);
+    gtk_window_move(GTK_WINDOW(window_), 20, 20);
+    gtk_widget_show(window_);
+  }
+  ~OtherProgramWindow() { gtk_widget_destroy(window_); }
+  OtherProgramWindow(const OtherProgramWindow&) = delete;
+  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+  XWindowId Id() const { return X11WindowId(gtk_widget_get_window(window_)); }
+
+ private:
+  GtkWidget* window_;
+};
 
 class GameWindowE2eTest : public GtkHostTest {
  protected:
@@ -64,11 +88,15 @@ class GameWindowE2eTest : public GtkHostTest {
     site_.reset();
   }
 
+  // Lines of lander.ini's [Common] beyond the web origins.
+  virtual std::string MoreSettings() const { return {}; }
+
   // lander.ini in the stack's data folder points every web origin at the demo site.
   void Configure() {
     std::ofstream(IniFilePath(false))
         << "[Common]\nSiteBase=" << site_->Origin() << "\nDownloadBase=" << site_->Origin()
-        << "\nForumPageUrl=" << site_->Origin() << "/forum/forumdisplay.php?fid=96\n";
+        << "\nForumPageUrl=" << site_->Origin() << "/forum/forumdisplay.php?fid=96\n"
+        << MoreSettings();
     LoadLanderConfig();
     SetCommandLine({ExecutablePath()});
   }
@@ -101,8 +129,8 @@ class GameWindowE2eTest : public GtkHostTest {
                                        [](const std::function<bool()>& done) { WaitFor(done); });
   }
 
-  // Logs in through the launcher page and picks a server, as the player does.
-  void LogInAndPick(int sid) {
+  // Logs in through the launcher page, as the player does, up to the server list.
+  void LogIn() {
     TEmbeddedWB& login = FormLogin->browser;
     ASSERT_TRUE(
         WaitFor([&] { return !login.Busy() && Eval(login, "document.readyState") == "complete"; }));
@@ -117,9 +145,62 @@ class GameWindowE2eTest : public GtkHostTest {
                Eval(login, "String(!!document.getElementById('server1'))") == "true";
       }));
     }
-    Eval(login, "document.getElementById('server" + std::to_string(sid) + "').click(); 1");
+  }
+  void LogInAndPick(int sid) {
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    Eval(FormLogin->browser,
+         "document.getElementById('server" + std::to_string(sid) + "').click(); 1");
+    ASSERT_NO_FATAL_FAILURE(WaitForTheGameWindow());
+  }
+  void WaitForTheGameWindow() {
     ASSERT_TRUE(WaitFor([] { return FormMain != nullptr; }));
     ASSERT_TRUE(WaitFor([&] { return GameWindow() != 0 && Screen().IsMapped(GameWindow()); }));
+  }
+  static int GameWindowCount() {
+    int count = 0;
+    for (TForm* form : Application().Forms()) {
+      count += dynamic_cast<TFormMain*>(form) != nullptr;
+    }
+    return count;
+  }
+
+  // The boss key hides the game window to one tray icon; a left click on it
+  // brings the window back without making it the active window.
+  void BossKeyToTheTrayAndBack() {
+    const XWindowId game = GameWindow();
+    ClickOn(FormMain->imgBossKey);
+    ASSERT_TRUE(WaitFor([&] { return !Screen().IsMapped(game); }));
+    auto* icon =
+        dynamic_cast<TGtkStatusIconPeer*>(Native().TrayIcons().Find(FormMain->Handle(), 0));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(Native().TrayIcons().Count(), 1u);
+    GdkRectangle area{};
+    ASSERT_TRUE(
+        WaitFor([&] { return icon->IsEmbedded() && icon->ScreenArea(area) && area.width > 0; }));
+    // Meanwhile the player works in another program's window, which keeps the
+    // keyboard when the game comes back. (The window manager leaves the hidden
+    // game window named as the active one until another window takes over.)
+    OtherProgramWindow other;
+    ASSERT_TRUE(WaitFor([&] { return Screen().IsMapped(other.Id()); }));
+    input::Xdotool({"windowactivate", "--sync", std::to_string(other.Id())});
+    ASSERT_TRUE(WaitFor([&] { return Screen().ActiveWindow() == other.Id(); }));
+    Settle();
+    // Under load the tray can miss a press while it lays the new icon out: a player clicks again.
+    for (int attempt = 0; attempt < 3 && !Screen().IsMapped(game); ++attempt) {
+      input::Click(area.x + area.width / 2, area.y + area.height / 2);
+      WaitFor([&] { return Screen().IsMapped(game); }, std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(Screen().IsMapped(game))
+        << "icons " << Native().TrayIcons().Count() << " visible " << FormMain->Visible() << " at "
+        << area.x << "," << area.y << " " << area.width << "x" << area.height;
+    EXPECT_EQ(Native().TrayIcons().Count(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }))
+        << Screen().Geometry(game).x << "," << Screen().Geometry(game).y << " "
+        << Screen().Geometry(game).width << "x" << Screen().Geometry(game).height;
+    Settle(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Screen().ActiveWindow(), std::optional<XWindowId>(other.Id()))
+        << "the game window came back activated";
+    EXPECT_FALSE(FormMain->Active());
   }
 
   testsupport::ScreenProbe& Screen() { return Stack().Screen(); }
@@ -207,28 +288,7 @@ TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) 
     })) << site_->Log().substr(site_->Log().size() > 600 ? site_->Log().size() - 600 : 0);
   }
 
-  // The boss key hides the window to one tray icon; a left click on it brings the window back.
-  ClickOn(FormMain->imgBossKey);
-  ASSERT_TRUE(WaitFor([&] { return !Screen().IsMapped(game); }));
-  auto* icon = dynamic_cast<TGtkStatusIconPeer*>(Native().TrayIcons().Find(FormMain->Handle(), 0));
-  ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(Native().TrayIcons().Count(), 1u);
-  GdkRectangle area{};
-  ASSERT_TRUE(
-      WaitFor([&] { return icon->IsEmbedded() && icon->ScreenArea(area) && area.width > 0; }));
-  Settle();
-  // Under load the tray can miss a press while it lays the new icon out: a player clicks again.
-  for (int attempt = 0; attempt < 3 && !Screen().IsMapped(game); ++attempt) {
-    input::Click(area.x + area.width / 2, area.y + area.height / 2);
-    WaitFor([&] { return Screen().IsMapped(game); }, std::chrono::seconds(3));
-  }
-  ASSERT_TRUE(Screen().IsMapped(game))
-      << "icons " << Native().TrayIcons().Count() << " visible " << FormMain->Visible() << " at "
-      << area.x << "," << area.y << " " << area.width << "x" << area.height;
-  EXPECT_EQ(Native().TrayIcons().Count(), 0u);
-  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }))
-      << Screen().Geometry(game).x << "," << Screen().Geometry(game).y << " "
-      << Screen().Geometry(game).width << "x" << Screen().Geometry(game).height;
+  ASSERT_NO_FATAL_FAILURE(BossKeyToTheTrayAndBack());
 
   // Restore and maximise again with the title bar's button.
   ClickOn(FormMain->imgMax);
@@ -256,25 +316,40 @@ TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) 
       WaitFor([&] { return SiteLogged("GET " + std::string(kPlayPath) + "?sid=3 200 session"); }));
 }
 
-// Presses Return on the message box that appears while the GUI thread is inside it.
+// Presses Return on each message box in turn that appears while the GUI thread
+// is inside it, one box per screenshot path, and saves what the screen showed.
 class MessageBoxAnswerer {
  public:
-  MessageBoxAnswerer(std::string displayName, std::string screenshot)
-      : screenshot_(std::move(screenshot)), thread_([this, display = std::move(displayName)] {
-          testsupport::ScreenProbe probe(display);
-          seen_ = testsupport::WaitUntil(
-              [&] { return !probe.MappedWindowsOfType("_NET_WM_WINDOW_TYPE_DIALOG").empty(); },
-              std::chrono::seconds(10));
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          probe.Capture().SavePng(screenshot_);
-          input::PressKey("Return");
-        }) {}
+  MessageBoxAnswerer(std::string displayName, std::vector<std::string> screenshots)
+      : screenshots_(std::move(screenshots)),
+        thread_([this, display = std::move(displayName)] { AnswerAll(display); }) {}
   ~MessageBoxAnswerer() { thread_.join(); }
-  bool Seen() const { return seen_; }
+  int Answered() const { return answered_; }
 
  private:
-  std::atomic<bool> seen_ = false;
-  std::string screenshot_;
+  void AnswerAll(const std::string& display) {
+    testsupport::ScreenProbe probe(display);
+    for (const std::string& screenshot : screenshots_) {
+      std::vector<XWindowId> boxes;
+      if (!testsupport::WaitUntil(
+              [&] {
+                boxes = probe.MappedWindowsOfType("_NET_WM_WINDOW_TYPE_DIALOG");
+                return !boxes.empty();
+              },
+              std::chrono::seconds(30))) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      probe.Capture().SavePng(screenshot);
+      input::PressKey("Return");
+      testsupport::WaitUntil([&] { return !probe.IsMapped(boxes.front()); },
+                             std::chrono::seconds(10));
+      ++answered_;
+    }
+  }
+
+  std::vector<std::string> screenshots_;
+  std::atomic<int> answered_ = 0;
   std::thread thread_;
 };
 
@@ -337,16 +412,91 @@ TEST_F(GameWindowE2eTest, SettingsMenuRefreshesTogglesTheSessionStartAndClearing
   ASSERT_TRUE(WaitFor([] { return !IsAutoRunSet(); }));
 
   {
-    MessageBoxAnswerer answerer(Stack().DisplayName(), ScreenshotPath("cache-cleared"));
+    MessageBoxAnswerer answerer(Stack().DisplayName(), {ScreenshotPath("cache-cleared")});
     openMenu();
     choose(1);
-    ASSERT_TRUE(WaitFor([&] { return answerer.Seen(); }));
+    ASSERT_TRUE(WaitFor([&] { return answerer.Answered() == 1; }));
     Settle();
   }
   // The session cookie went with the cache: the game page no longer knows the player.
   openMenu();
   choose(0);
   ASSERT_TRUE(WaitFor([&] { return SiteLogged("GET " + std::string(kPlayPath) + "?sid=1 403"); }));
+}
+
+// A double click on a server link reports the link twice, the second time
+// while the first game window is being made.
+TEST_F(GameWindowE2eTest, ADoubleClickOnAServerLinkOpensOneGameWindowThatStillHidesToTheTray) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  const std::string centre =
+      Eval(FormLogin->browser,
+           "var r = document.getElementById('server2').getBoundingClientRect();"
+           "Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2)");
+  int x = 0;
+  int y = 0;
+  ASSERT_EQ(std::sscanf(centre.c_str(), "%d %d", &x, &y), 2) << centre;
+  const ScreenRect login = Screen().Geometry(FormLogin->Peer()->NativeId());
+  const TRect page = FormLogin->browser.BoundsRect();
+  input::DoubleClick(login.x + page.Left + x, login.y + page.Top + y);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheGameWindow());
+  ASSERT_TRUE(
+      WaitFor([] { return FormMain->lblwebtitle.Caption().starts_with("霧港奇兵錄 - S2 "); },
+              std::chrono::seconds(20)));
+  Settle(std::chrono::milliseconds(1000));
+  EXPECT_EQ(GameWindowCount(), 1);
+  int shown = 0;
+  for (XWindowId window : Screen().FindWindows(kTitle)) {
+    shown += Screen().IsMapped(window);
+  }
+  EXPECT_EQ(shown, 1) << "one game window and nothing else of the launcher on screen";
+  ASSERT_NO_FATAL_FAILURE(BossKeyToTheTrayAndBack());
+}
+
+// The version file arrives only when the test lets it, and offers a newer
+// build whose installer is not there.
+class GameWindowUpdateE2eTest : public GameWindowE2eTest {
+ protected:
+  GameWindowUpdateE2eTest() {
+    updates_.Answer(kVersionPath,
+                    HttpResponse(200, "[version]\ncurrentversion=1.0.0.5\nsignature=AAAA\n"), 0);
+  }
+  std::string MoreSettings() const override {
+    return "VersionCheck=" + updates_.Url(kVersionPath) +
+           "\nVersionDownLoad=" + updates_.Url(kInstallerPath) +
+           "\nUpdatePublicKey=" + GenerateSigningKeys().PublicKey + "\n";
+  }
+
+  static constexpr const char* kVersionPath = "/app.ini";
+  static constexpr const char* kInstallerPath = "/Setup";
+  HeldHttpServer updates_;
+};
+
+TEST_F(GameWindowUpdateE2eTest, AnUpdateFailingDuringAGameLeavesTheLauncherHiddenAndTheGameAlone) {
+  ASSERT_NO_FATAL_FAILURE(LogInAndPick(1));
+  const XWindowId game = GameWindow();
+  ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }));
+  ASSERT_EQ(updates_.Requests(kVersionPath), 1);
+
+  // A slow network: the version answer comes while the game runs. The player
+  // confirms the update, and its download fails.
+  {
+    MessageBoxAnswerer answerer(Stack().DisplayName(),
+                                {ScreenshotPath("update-offer"), ScreenshotPath("update-failed")});
+    updates_.Release();
+    ASSERT_TRUE(WaitFor([&] { return answerer.Answered() == 2; }, std::chrono::seconds(40)));
+  }
+  auto checker = FormLogin->UpdateChecker();
+  ASSERT_TRUE(WaitFor([&] { return checker.expired(); }));
+  EXPECT_EQ(updates_.Requests(kInstallerPath), 1);
+  Settle(std::chrono::milliseconds(1000));
+  SaveScreenshot("update-failed-during-game");
+  EXPECT_FALSE(Screen().IsMapped(FormLogin->Peer()->NativeId()));
+  EXPECT_FALSE(Screen().IsMapped(FormBack->Peer()->NativeId()));
+  EXPECT_FALSE(FormLogin->Visible());
+  EXPECT_FALSE(FormBack->Visible());
+  EXPECT_TRUE(Screen().IsMapped(game));
+  EXPECT_EQ(Screen().Geometry(game), Screen().WorkArea());
+  EXPECT_EQ(GameWindowCount(), 1);
 }
 
 }  // namespace
