@@ -12,7 +12,7 @@ class IUpdateWindows {
  public:
   // Hides the login window, then the back window.
   virtual void HideLauncher() = 0;
-  // Shows the back window and the login window again.
+  // Shows again what HideLauncher hid, unless someone has shown it since.
   virtual void ShowLauncher() = 0;
   // Closes the login window, which ends the application.
   virtual void CloseApp() = 0;
