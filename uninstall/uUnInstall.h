@@ -32,11 +32,13 @@ bool FindProcessByName(const std::string& name, TProcessEntry& entry);
 void KillProcessByName(const std::string& name);
 
 // The absolute path of the program that a desktop entry (the launcher's
-// shortcut) starts; empty on any failure.
+// shortcut) starts: the first word of Exec, a bare name found in PATH. Empty
+// on any failure, for an entry that starts no application, and for a link
+// path of 260 UTF-16 units or more.
 std::string ResolveShortcutTarget(const std::string& link);
 
-// Removes the shortcut from the desktop's favourites where the desktop keeps
-// them; silently nothing elsewhere.
+// Removes the shortcut's desktop-file id (its file name) from the desktop's
+// favourites where the desktop keeps them; silently nothing elsewhere.
 void UnpinFromTaskbar(const std::string& link);
 
 // True when the folder holds nothing, also when it does not exist or cannot

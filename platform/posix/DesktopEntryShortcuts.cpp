@@ -37,9 +37,8 @@ std::string ExecProgram(GKeyFile* file) {
   return program.get();
 }
 
-// A bare name is found in PATH as the session finds it. A relative path (or
-// a relative folder of PATH) names no program, since the session starts
-// entries from no known folder.
+// A bare name is found in PATH as the session finds it. A relative path
+// names no program, since the session starts entries from no known folder.
 std::string AbsoluteProgram(const std::string& program) {
   if (g_path_is_absolute(program.c_str())) {
     return program;
@@ -48,7 +47,7 @@ std::string AbsoluteProgram(const std::string& program) {
     return {};
   }
   const GText found(g_find_program_in_path(program.c_str()));
-  return found && g_path_is_absolute(found.get()) ? found.get() : std::string();
+  return found ? found.get() : std::string();
 }
 
 }  // namespace
