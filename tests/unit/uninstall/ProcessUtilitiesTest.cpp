@@ -105,27 +105,31 @@ struct GFreeDeleter {
 // The probe runs the search from a process of its own, under the name the
 // test gives it, and prints what it saw.
 std::string RunProbe(const std::filesystem::path& probe, const std::string& mode,
-                     const std::string& name) {
+                     const std::string& name, GSpawnChildSetupFunc setup = nullptr) {
   std::string path = probe.string();
   std::string modeText = mode;
   std::string nameText = name;
   char* arguments[] = {path.data(), modeText.data(), nameText.data(), nullptr};
   char* output = nullptr;
   int status = 0;
-  if (!g_spawn_sync(nullptr, arguments, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &output,
-                    nullptr, &status, nullptr)) {
+  if (!g_spawn_sync(nullptr, arguments, nullptr, G_SPAWN_DEFAULT, setup, nullptr, &output, nullptr,
+                    &status, nullptr)) {
     return "(not started)";
   }
   const std::unique_ptr<char, GFreeDeleter> owned(output);
   return g_spawn_check_wait_status(status, nullptr) ? output : "(ended by a signal)";
 }
 
-TEST_F(ProcessUtilitiesTest, TheCallerNeverFindsOrEndsItselfButFindsAnotherCopy) {
-  const std::string name = UniqueName("self");
-  const auto folder = FHome.Root() / "probe";
+std::filesystem::path CopyProbe(const std::filesystem::path& folder, const std::string& name) {
   std::filesystem::create_directories(folder);
   const auto probe = folder / name;
   std::filesystem::copy_file(PROBE_PROGRAM, probe);
+  return probe;
+}
+
+TEST_F(ProcessUtilitiesTest, TheCallerNeverFindsOrEndsItselfButFindsAnotherCopy) {
+  const std::string name = UniqueName("self");
+  const auto probe = CopyProbe(FHome.Root() / "probe", name);
 
   EXPECT_EQ(RunProbe(probe, "find", name), "0\n");
   EXPECT_EQ(RunProbe(probe, "kill", name), "survived\n");
@@ -134,6 +138,28 @@ TEST_F(ProcessUtilitiesTest, TheCallerNeverFindsOrEndsItselfButFindsAnotherCopy)
   EXPECT_EQ(RunProbe(probe, "find", name), std::to_string(other.Id()) + "\n");
   EXPECT_EQ(RunProbe(probe, "kill", name), "survived\n");
   EXPECT_TRUE(other.KilledSoon());
+}
+
+constexpr uid_t kNobody = 65534;
+
+TEST_F(ProcessUtilitiesTest, AnotherUsersProcessIsFoundByItsCommandLine) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root to run a process whose program another user cannot read";
+  }
+  const std::string name = UniqueName("other user");
+  RunningCopy copy(Sleeper(name));
+  const auto probe = CopyProbe(FHome.Root() / "probe", UniqueName("probe"));
+  std::filesystem::permissions(FHome.Root(), std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(probe.parent_path(), std::filesystem::perms::all);
+  std::filesystem::permissions(probe, std::filesystem::perms::all);
+
+  const auto asNobody = [](gpointer) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(1);
+    }
+  };
+  EXPECT_EQ(RunProbe(probe, "find", name, asNobody), std::to_string(copy.Id()) + "\n");
 }
 
 }  // namespace
