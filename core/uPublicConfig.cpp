@@ -22,6 +22,7 @@ struct LanderSettings {
   bool topMost = false;
   int autoRun = 0;
   std::string updatePublicKey;
+  std::string popupFeedUrl;
 };
 
 LanderSettings settings;
@@ -49,6 +50,7 @@ const std::string& UID = settings.uid;
 const bool& TopMost = settings.topMost;
 const int& AutoRun = settings.autoRun;
 const std::string& UpdatePublicKey = settings.updatePublicKey;
+const std::string& PopupFeedUrl = settings.popupFeedUrl;
 
 std::string GamePlayUrl;
 
@@ -72,6 +74,7 @@ void LoadLanderConfig() {
   loaded.topMost = ini.ReadBool(kCommon, "TopMost", false);
   loaded.autoRun = ini.ReadInteger(kCommon, "AutoRun", 0);
   loaded.updatePublicKey = ini.ReadString(kCommon, "UpdatePublicKey", "");
+  loaded.popupFeedUrl = ini.ReadString(kCommon, "PopupFeedUrl", "");
   settings = std::move(loaded);
 }
 

@@ -31,6 +31,8 @@ extern const int& AutoRun;
 // The base64 Ed25519 public key that downloaded installers must be signed
 // with; empty when none is configured.
 extern const std::string& UpdatePublicKey;
+// The announcement feed; empty when the launcher shows no announcements.
+extern const std::string& PopupFeedUrl;
 
 // The server play URL that the login window captured; the game page loads it.
 extern std::string GamePlayUrl;

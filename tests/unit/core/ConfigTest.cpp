@@ -39,6 +39,7 @@ TEST_F(ConfigTest, WithoutLanderIniEveryKeyHasItsDefault) {
   EXPECT_FALSE(TopMost);
   EXPECT_EQ(AutoRun, 0);
   EXPECT_EQ(UpdatePublicKey, "");
+  EXPECT_EQ(PopupFeedUrl, "");
 }
 
 TEST_F(ConfigTest, ReadsEveryKeyOfCommon) {
@@ -54,7 +55,8 @@ TEST_F(ConfigTest, ReadsEveryKeyOfCommon) {
       "UID=u42\n"
       "TopMost=1\n"
       "AutoRun=2\n"
-      "UpdatePublicKey=AAAA\n");
+      "UpdatePublicKey=AAAA\n"
+      "PopupFeedUrl=http://127.0.0.1:8080/popup.xml\n");
   LoadLanderConfig();
   EXPECT_EQ(LanderExeName, "mylauncher");
   EXPECT_EQ(GameLoginUrl, "http://127.0.0.1:8080/login?a=1&version=1000");
@@ -66,6 +68,7 @@ TEST_F(ConfigTest, ReadsEveryKeyOfCommon) {
   EXPECT_TRUE(TopMost);
   EXPECT_EQ(AutoRun, 2);
   EXPECT_EQ(UpdatePublicKey, "AAAA");
+  EXPECT_EQ(PopupFeedUrl, "http://127.0.0.1:8080/popup.xml");
 }
 
 TEST_F(ConfigTest, OriginsDriveTheDefaultAddresses) {
