@@ -46,13 +46,24 @@ class ExitE2eTest : public DisplayStackTest {
     program_ = CopyOfLauncher();
     server_.Answer("/wg/launcher/&version=1000",
                    HttpResponse(200, "<html><body>servers</body></html>"));
+    Configure(server_.Url(kVersionPath));
+  }
+
+  void Configure(const std::string& versionUrl) {
     const fs::path data = fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
     fs::create_directories(data);
     std::ofstream(data / "lander.ini")
         << "[Common]\nSiteBase=" << server_.Url("") << "\nDownloadBase=" << server_.Url("")
-        << "\nVersionCheck=" << server_.Url(kVersionPath)
-        << "\nVersionDownLoad=" << server_.Url(kInstallerPath)
+        << "\nVersionCheck=" << versionUrl << "\nVersionDownLoad=" << server_.Url(kInstallerPath)
         << "\nUpdatePublicKey=" << GenerateSigningKeys().PublicKey << "\n";
+  }
+
+  // Clicks the login window's close button once it is on screen.
+  void CloseFromTheLoginWindow() {
+    std::optional<std::pair<XWindowId, XWindowId>> windows;
+    ASSERT_TRUE(WaitUntil([&] { return (windows = ShownLauncherWindows()).has_value(); }, 30s));
+    const ScreenRect login = Stack().Screen().Geometry(windows->second);
+    input::Click(login.x + kCloseX, login.y + kCloseY);
   }
 
   // The program with its artwork and web engine in a folder of its own: the
@@ -115,10 +126,24 @@ TEST_F(ExitE2eTest, ClosingWhileTheVersionServerStallsEndsAtOnceWithCodeZero) {
     const int asked = server_.Requests(kVersionPath);
     auto launcher = Start(attempt);
     ASSERT_TRUE(WaitUntil([&] { return server_.Requests(kVersionPath) > asked; }, 30s));
-    std::optional<std::pair<XWindowId, XWindowId>> windows;
-    ASSERT_TRUE(WaitUntil([&] { return (windows = ShownLauncherWindows()).has_value(); }, 30s));
-    const ScreenRect login = Stack().Screen().Geometry(windows->second);
-    input::Click(login.x + kCloseX, login.y + kCloseY);
+    ASSERT_NO_FATAL_FAILURE(CloseFromTheLoginWindow());
+    EXPECT_EQ(launcher->WaitForExit(kExitTime), 0);
+  }
+}
+
+// Over https the stalled server never answers the TLS handshake, so the
+// worker is inside the TLS library while the process ends.
+TEST_F(ExitE2eTest, ClosingDuringAStalledTlsHandshakeEndsAtOnceWithCodeZero) {
+  HeldHttpServer versionServer;
+  std::string versionUrl = versionServer.Url(kVersionPath);
+  versionUrl.replace(0, std::string("http").size(), "https");
+  Configure(versionUrl);
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    SCOPED_TRACE("try " + std::to_string(attempt));
+    const int connected = versionServer.Connections();
+    auto launcher = Start(attempt);
+    ASSERT_TRUE(WaitUntil([&] { return versionServer.Connections() > connected; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(CloseFromTheLoginWindow());
     EXPECT_EQ(launcher->WaitForExit(kExitTime), 0);
   }
 }

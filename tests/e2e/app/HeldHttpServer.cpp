@@ -89,6 +89,7 @@ void HeldHttpServer::AcceptConnections() {
     }
     const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection >= 0) {
+      ++connections_accepted_;
       connections_.emplace_back([this, connection] {
         Serve(connection);
         close(connection);

@@ -28,6 +28,8 @@ class HeldHttpServer {
   void Release();
 
   std::string Url(const std::string& path) const;
+  // Connections accepted so far, whether or not a request came on them.
+  int Connections() const { return connections_accepted_; }
   // Requests for path that have arrived so far.
   int Requests(const std::string& path) const;
   // Bytes that went out to requests for path, all requests together.
@@ -56,6 +58,7 @@ class HeldHttpServer {
   int port_ = 0;
   std::atomic<bool> stopping_ = false;
   std::atomic<bool> released_ = false;
+  std::atomic<int> connections_accepted_ = 0;
   std::thread acceptor_;
   mutable std::mutex mutex_;
   std::map<std::string, Canned> answers_;
