@@ -51,4 +51,7 @@ inline constexpr std::string_view kAppIcon256 = "icon/app256.png";
 inline constexpr std::string_view kAppIcon48 = "icon/app48.png";
 inline constexpr std::string_view kAppIcon16 = "icon/app16.png";
 
+// The announcement window's background (258 x 160).
+inline constexpr std::string_view kPopupBack = "popup/back.jpg";
+
 }  // namespace design

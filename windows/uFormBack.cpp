@@ -1,10 +1,12 @@
 #include "windows/uFormBack.h"
 
 #include "core/CommandLine.h"
+#include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/TrayIcon.h"
 #include "windows/LayeredImage.h"
 #include "windows/uFormLogin.h"
+#include "windows/uFormWebPopup.h"
 
 TFormBack* FormBack = nullptr;
 
@@ -33,6 +35,7 @@ TFormBack::TFormBack()
   SetPosition(TPosition::ScreenCenter);
   OnCreate = [this](TComponent* s) { FormCreate(s); };
   OnShow = [this](TComponent* s) { FormShow(s); };
+  OnClose = [this](TComponent* s, TCloseAction& action) { FormClose(s, action); };
   OnMouseDown = [this](TComponent* s, TMouseButton b, TShiftState sh, int x, int y) {
     FormMouseDown(s, b, sh, x, y);
   };
@@ -43,6 +46,8 @@ TFormBack::TFormBack()
 }
 
 TFormBack::~TFormBack() {
+  // The application can also end through the login window.
+  ReleasePopupManager();
   if (FormBack == this) {
     FormBack = nullptr;
   }
@@ -65,6 +70,7 @@ void TFormBack::FormShow(TComponent*) {
   // was on screen first: this window goes first, and a login window that is
   // already there goes again after it.
   ShowWindow(ShowCmd::ShowNormal);
+  CreatePopupManager();
   if (FormLogin == nullptr) {
     // The login window brings the web engine up, which takes a while: the
     // artwork reaches the screen first.
@@ -77,6 +83,27 @@ void TFormBack::FormShow(TComponent*) {
   }
   FormLogin->Show();
   CheckMinsizeAfterClose();
+}
+
+void TFormBack::CreatePopupManager() {
+  if (FPopupManager || PopupFeedUrl.empty()) {
+    return;
+  }
+  FPopupManager = TThread::Create<TPopupManager>(PopupFeedUrl, IniFilePath(false),
+                                                 TPopupServices::Launcher(NewFormWebPopup));
+}
+
+void TFormBack::ReleasePopupManager() {
+  if (!FPopupManager) {
+    return;
+  }
+  if (const std::shared_ptr<TPopupManager> manager = FPopupManager->lock()) {
+    manager->Terminate();
+  }
+}
+
+void TFormBack::FormClose(TComponent*, TCloseAction&) {
+  ReleasePopupManager();
 }
 
 void TFormBack::CreateLoginWindow() {

@@ -5,6 +5,7 @@
 #include "tools/artwork/ImageFile.h"
 #include "tools/artwork/LoginBack.h"
 #include "tools/artwork/LoginButtons.h"
+#include "tools/artwork/PopupBack.h"
 
 #include <exception>
 #include <filesystem>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     WriteGameBar(output / "design");
     WriteGameButtons(output / "design");
     WriteAppIcons(output / "design");
+    WritePopupBack(output / "design");
   } catch (const std::exception& error) {
     std::cerr << "wgqb-artwork: " << error.what() << "\n";
     return 1;

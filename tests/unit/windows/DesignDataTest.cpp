@@ -108,8 +108,8 @@ constexpr Picture kPictures[] = {
     {design::kMainMaxCheck, 27, 24},     {design::kMainMaxCheckOver, 27, 24},
     {design::kMainMaxCheckDown, 26, 24}, {design::kMainClose, 28, 24},
     {design::kMainCloseOver, 28, 24},    {design::kMainCloseDown, 28, 24},
-    {design::kAppIcon256, 256, 256},     {design::kAppIcon48, 48, 48},
-    {design::kAppIcon16, 16, 16},
+    {design::kPopupBack, 258, 160},      {design::kAppIcon256, 256, 256},
+    {design::kAppIcon48, 48, 48},        {design::kAppIcon16, 16, 16},
 };
 
 TEST(DesignDataTest, EveryPictureDecodesInItsLayoutSize) {

@@ -1,0 +1,197 @@
+#include "windows/uFormWebPopup.h"
+
+#include "assets/DesignData.h"
+#include "core/IniFile.h"
+#include "core/uPublicUnit.h"
+#include "popup/PopupHistory.h"
+#include "windows/LauncherPictures.h"
+#include "windows/WebAddress.h"
+
+namespace {
+
+constexpr const char* kCaption = "拓路公告";
+constexpr int kWidth = 258;
+constexpr int kHeight = 160;
+constexpr unsigned kDefaultAutoCloseMs = 120000;
+
+void Place(TControl& control, int left, int top, int width, int height) {
+  control.SetBounds(left, top, width, height);
+}
+
+// The window as the scheduler holds it: by handle, so that a window that the
+// application has already destroyed (at its end) is not freed twice.
+class TPopupWindowRef : public IPopupWindow {
+ public:
+  TPopupWindowRef() : handle_(Application().NewForm<TFormWebPopup>().Handle()) {}
+  ~TPopupWindowRef() override {
+    if (TFormWebPopup* form = Find()) {
+      Application().FreeForm(*form);
+    }
+  }
+
+  void InitPopupParam(const std::string& APopupUrl, std::int32_t APopupId, std::int32_t ADelay,
+                      std::int32_t AWidth, std::int32_t AHeight) override {
+    if (TFormWebPopup* form = Find()) {
+      form->InitPopupParam(APopupUrl, APopupId, ADelay, AWidth, AHeight);
+    }
+  }
+
+ private:
+  TFormWebPopup* Find() const {
+    return dynamic_cast<TFormWebPopup*>(Application().FindTarget(handle_));
+  }
+
+  THandle handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<IPopupWindow> NewFormWebPopup() {
+  return std::make_unique<TPopupWindowRef>();
+}
+
+TFormWebPopup::TFormWebPopup()
+    : pnl1(Own<TPanel>()),
+      imgBack(Own<TImage>()),
+      imgClose(Own<TImage>()),
+      embdwbComment(Own<TEmbeddedWB>()),
+      tmrAutoClose(Own<TTimer>()) {
+  SetCaption(kCaption);
+  SetBorderStyle(TFormBorderStyle::None);
+  SetColor(clBtnFace);
+  tmrAutoClose.SetEnabled(false);
+
+  pnl1.SetParent(this);
+  pnl1.SetAlign(TAlign::Client);
+  imgBack.SetParent(&pnl1);
+  imgBack.SetAlign(TAlign::Client);
+  imgBack.SetEnabled(false);
+  imgBack.SetTransparent(true);
+  imgBack.Picture().SetGraphic(DesignPicture(design::kPopupBack));
+  imgClose.SetParent(&pnl1);
+  Place(imgClose, 230, 3, 26, 25);
+  imgClose.SetCursor(TCursor::HandPoint);
+  imgClose.OnClick = [this](TComponent* s) { imgCloseClick(s); };
+
+  embdwbComment.SetParent(&pnl1);
+  Place(embdwbComment, 6, 26, 246, 128);
+  embdwbComment.SetSettings(AnnouncementBrowserSettings());
+  embdwbComment.OnBeforeNavigate2 = [this](TComponent* s, const std::string& url, bool& cancel) {
+    embdwbCommentBeforeNavigate2(s, url, cancel);
+  };
+  embdwbComment.OnNavigateComplete2 = [this](TComponent* s, const std::string& url) {
+    embdwbCommentNavigateComplete2(s, url);
+  };
+  embdwbComment.OnNavigateError = [this](TComponent* s, const std::string& url, std::int32_t status,
+                                         bool& cancel) {
+    embdwbCommentNavigateError(s, url, status, cancel);
+  };
+  tmrAutoClose.OnTimer = [this](TComponent* s) { tmrAutoCloseTimer(s); };
+  OnCreate = [this](TComponent* s) { FormCreate(s); };
+}
+
+// No window of the launcher owns the popup: it stays when they hide.
+void TFormWebPopup::CreateParams(TCreateParams& Params) {
+  TForm::CreateParams(Params);
+  Params.WndParent = TWindowParent::Desktop;
+}
+
+void TFormWebPopup::FormCreate(TComponent*) {
+  tmrAutoClose.SetInterval(kDefaultAutoCloseMs);
+  tmrAutoClose.SetEnabled(false);
+  SetBounds(Left(), Top(), kWidth, kHeight);
+  FIsShowedWindow = false;
+  FIniFileName = IniFilePath(false);
+  SetWindowLong(WindowLong::ExStyle, GetWindowLong(WindowLong::ExStyle) | ExStyle::ToolWindow);
+}
+
+void TFormWebPopup::InitPopupParam(const std::string& APopupUrl, std::int32_t APopupId,
+                                   std::int32_t ADelay, std::int32_t, std::int32_t) {
+  tmrAutoClose.SetEnabled(false);
+  if (ADelay > 0) {
+    tmrAutoClose.SetInterval(static_cast<unsigned>(ADelay));
+  }
+  if (ADelay != 0) {
+    tmrAutoClose.SetEnabled(true);
+  }
+  FPopupId = APopupId;
+  // Anything but a web address fails as its navigation would: the window
+  // never shows and the announcement stays unrecorded.
+  if (!IsWebAddress(APopupUrl)) {
+    return;
+  }
+  embdwbComment.Navigate(APopupUrl);
+  ShowAtCorner(true);
+}
+
+// Loading happens with the window's top-left corner on the work area's
+// bottom-right one, out of sight; the first completed load brings it in.
+void TFormWebPopup::ShowAtCorner(bool show) {
+  RunGuarded([&] {
+    const TRect work = Application().WorkArea();
+    const TRect rect = WindowRect();
+    if (show) {
+      SetWindowPos(
+          WindowPos::InsertAfter::TopMost, work.Right, work.Bottom, 0, 0,
+          WindowPos::NoSize | WindowPos::NoZOrder | WindowPos::NoActivate | WindowPos::ShowWindow);
+    } else {
+      SetWindowPos(WindowPos::InsertAfter::TopMost, work.Right - rect.Width(),
+                   work.Bottom - rect.Height(), 0, 0,
+                   WindowPos::NoSize | WindowPos::NoRedraw | WindowPos::NoActivate);
+    }
+    if (!Visible()) {
+      ShowWindow(ShowCmd::ShowNA);
+    }
+  });
+}
+
+void TFormWebPopup::embdwbCommentBeforeNavigate2(TComponent*, const std::string& URL,
+                                                 bool& Cancel) {
+  Cancel = !IsWebAddress(URL) && URL != "about:blank";
+}
+
+void TFormWebPopup::embdwbCommentNavigateComplete2(TComponent*, const std::string&) {
+  if (FIsShowedWindow) {
+    return;
+  }
+  FIsShowedWindow = true;
+  RecordAsShown();
+  ShowAtCorner(false);
+}
+
+void TFormWebPopup::RecordAsShown() {
+  TIniFile ini(FIniFileName);
+  ini.WriteString(PopupHistorySection, PopupHistoryKey,
+                  AppendToPopupHistory(ReadPopupHistory(FIniFileName), FPopupId));
+}
+
+void TFormWebPopup::embdwbCommentNavigateError(TComponent*, const std::string&, std::int32_t,
+                                               bool&) {
+  Close();
+}
+
+void TFormWebPopup::imgCloseClick(TComponent*) {
+  Close();
+}
+
+// The timer keeps running: a later close of the hidden window changes nothing.
+void TFormWebPopup::tmrAutoCloseTimer(TComponent*) {
+  Close();
+}
+
+// While the window is meant to be on show, nothing hides it behind its back.
+void TFormWebPopup::WndProc(TMessage& Message) {
+  if (Message.Msg == Msg::ShowWindow && Message.WParam == 0 && Visible()) {
+    return;
+  }
+  TForm::WndProc(Message);
+}
+
+// A window manager that minimises every window ("show desktop") minimises
+// this one too; it comes back at once, without the focus.
+void TFormWebPopup::PeerStateChanged(TWindowState state) {
+  TForm::PeerStateChanged(state);
+  if (state == TWindowState::Minimized && Visible()) {
+    ShowWindow(ShowCmd::ShowNoActivate);
+  }
+}
