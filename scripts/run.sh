@@ -108,6 +108,7 @@ LANDER="$DATA_DIR/lander.ini"
   printf 'DownloadBase=%s\n' "$SITE"
   printf 'ForumPageUrl=%s/forum/forumdisplay.php?fid=96\n' "$SITE"
   printf 'UpdatePublicKey=%s\n' "$PUBLIC_KEY"
+  printf 'PopupFeedUrl=%s/popup/feed.xml\n' "$SITE"
   if [ -f "$LANDER" ]; then
     awk '/^[ \t]*\[/ { keep = ($0 !~ /^[ \t]*\[[Cc][Oo][Mm][Mm][Oo][Nn]\]/) } keep' "$LANDER"
   fi

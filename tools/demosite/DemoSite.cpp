@@ -1,5 +1,6 @@
 #include "tools/demosite/DemoSite.h"
 
+#include "tools/demosite/Announcements.h"
 #include "tools/demosite/GamePage.h"
 #include "tools/demosite/LauncherPages.h"
 #include "tools/demosite/PortalPages.h"
@@ -101,6 +102,7 @@ void DemoSite::Mount(httplib::Server& server) {
   server.Get(kVersionFilePath,
              [this](const Request&, Response& response) { VersionFile(response); });
   server.Get(kInstallerPath, [this](const Request&, Response& response) { Installer(response); });
+  MountAnnouncements(server);
   server.set_error_handler([](const Request&, Response& response) {
     if (response.status == 404 && response.body.empty()) {
       Html(response, NoticePage("找不到頁面", "您要找的頁面不存在或已移除。"), 404);

@@ -1,5 +1,7 @@
 #include "tools/demosite/DemoSite.h"
 
+#include "popup/PopupFeed.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -222,6 +224,29 @@ TEST_F(DemoSiteTest, EveryRequestIsLoggedWithItsTargetStatusAndSession) {
             "GET /play_games/launcher/server/wg/?sid=3&via=link 200 session\n"
             "GET /demo/event?name=confirm&value=declined 204 session\n"
             "GET /missing 404\n");
+}
+
+TEST_F(DemoSiteTest, AnnouncementFeedsSelectWhatTheirDemonstrationNeeds) {
+  Start();
+  const TLocalDateTime now = TLocalDateTime::Now();
+  const auto Select = [&](const std::string& path, const std::string& history) {
+    auto response = client_->Get(path);
+    EXPECT_TRUE(response && response->status == 200) << path;
+    return response ? ParsePopupFeed(response->body, now, history) : std::nullopt;
+  };
+  EXPECT_EQ(Select("/popup/feed.xml", ""),
+            (TPopupData{Origin() + "/popup/101.html", 101, 60000, 258, 160}));
+  EXPECT_EQ(Select("/popup/feed.xml", "101,"),
+            (TPopupData{Origin() + "/popup/102.html", 102, 0, 0, 0}));
+  EXPECT_EQ(Select("/popup/feed.xml", "101,102,"), std::nullopt);
+  EXPECT_EQ(Select("/popup/broken.xml", ""), std::nullopt);
+  const auto failing = Select("/popup/failing.xml", "");
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(client_->Get(failing->PopupUrl.substr(Origin().size()))->status, 404);
+  auto page = client_->Get("/popup/101.html");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("data-id=\"101\""), std::string::npos);
 }
 
 }  // namespace
