@@ -150,8 +150,8 @@ void TFormWebPopup::embdwbCommentBeforeNavigate2(TComponent*, const std::string&
   Cancel = !IsWebAddress(URL) && URL != "about:blank";
 }
 
-void TFormWebPopup::embdwbCommentNavigateComplete2(TComponent*, const std::string&) {
-  if (FIsShowedWindow) {
+void TFormWebPopup::embdwbCommentNavigateComplete2(TComponent*, const std::string& URL) {
+  if (FIsShowedWindow || URL == FFailedUrl) {
     return;
   }
   FIsShowedWindow = true;
@@ -165,8 +165,9 @@ void TFormWebPopup::RecordAsShown() {
                   AppendToPopupHistory(ReadPopupHistory(FIniFileName), FPopupId));
 }
 
-void TFormWebPopup::embdwbCommentNavigateError(TComponent*, const std::string&, std::int32_t,
+void TFormWebPopup::embdwbCommentNavigateError(TComponent*, const std::string& URL, std::int32_t,
                                                bool&) {
+  FFailedUrl = URL;
   Close();
 }
 

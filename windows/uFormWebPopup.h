@@ -53,6 +53,9 @@ class TFormWebPopup : public TForm {
   std::int32_t FPopupId = 0;
   std::string FIniFileName;
   bool FIsShowedWindow = false;
+  // The page whose load failed: the engine goes on to show its error
+  // document, and that is no page of the announcement.
+  std::string FFailedUrl;
 };
 
 // A new announcement window for the scheduler; freeing the result frees the

@@ -117,9 +117,12 @@ TEST_F(FormWebPopupTest, APageThatCompletesAfterTheTimeRanOutIsRecordedAndShownU
   EXPECT_FALSE(Window().IsVisible());
 }
 
-TEST_F(FormWebPopupTest, ANavigationErrorHidesItUnrecordedUntilAPageCompletes) {
+TEST_F(FormWebPopupTest, ANavigationErrorHidesItUnrecordedUntilAnotherPageCompletes) {
   Open(kUrl, 0);
   Page().PageFails(kUrl, 404);
+  EXPECT_FALSE(Window().IsVisible());
+  // The error status's own document loads after it.
+  Page().PageNavigates(kUrl);
   EXPECT_FALSE(Window().IsVisible());
   EXPECT_EQ(History(), "");
   // The engine's own error page counts as the first completed load.

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/app/CloseRequest.h"
+#include "tests/e2e/app/LauncherProcess.h"
+#include "tests/e2e/windows/DemoSiteProcess.h"
+#include "tests/support/DisplayStack.h"
+#include "tests/support/DisplayStackInput.h"
+
+// Announcements as a player meets them: the built launcher on the display stack with the demo
+// site's feeds.
+namespace {
+
+namespace fs = std::filesystem;
+namespace input = wgqb::testsupport::input;
+using namespace std::chrono_literals;
+using wgqb::testsupport::DisplayStackTest;
+using wgqb::testsupport::ScreenRect;
+using wgqb::testsupport::WaitUntil;
+using wgqb::testsupport::XWindowId;
+
+constexpr char kPopupTitle[] = "拓路公告";
+constexpr char kTitle[] = "星樂霧港奇兵錄";
+
+class AnnouncementE2eTest : public DisplayStackTest {
+ protected:
+  void SetUp() override {
+    folder_ = Stack().Root() / testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder_);
+    fs::create_directories(DataFolder());
+    fs::remove(DataFolder() / "lander.ini");
+    site_ = std::make_unique<DemoSiteProcess>(folder_ / "site");
+    ASSERT_TRUE(site_->Running());
+  }
+
+  static fs::path DataFolder() {
+    return fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
+  }
+
+  void Start(const std::string& feed) {
+    std::ofstream(DataFolder() / "lander.ini")
+        << "[Common]\nSiteBase=" << site_->Origin() << "\nDownloadBase=" << site_->Origin()
+        << "\nPopupFeedUrl=" << site_->Origin() << "/popup/" << feed << "\n";
+    launcher_ = std::make_unique<LauncherProcess>(WGQB_PROGRAM, std::vector<std::string>{},
+                                                  folder_ / "wgqb.log");
+  }
+
+  std::string LanderIni() const {
+    std::ifstream in(DataFolder() / "lander.ini");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  wgqb::testsupport::ScreenProbe& Screen() { return Stack().Screen(); }
+
+  std::optional<XWindowId> MappedPopup() {
+    for (XWindowId window : Screen().FindWindows(kPopupTitle)) {
+      if (Screen().IsMapped(window)) {
+        return window;
+      }
+    }
+    return std::nullopt;
+  }
+
+  ScreenRect Corner() {
+    const ScreenRect work = Screen().WorkArea();
+    return {work.x + work.width - 258, work.y + work.height - 160, 258, 160};
+  }
+
+  bool Requested(const std::string& line) const {
+    return site_->Log().find(line) != std::string::npos;
+  }
+
+  void CloseLauncherAndExpectCode0() {
+    std::optional<XWindowId> back;
+    for (XWindowId window : Screen().FindWindows(kTitle)) {
+      if (!Screen().TransientFor(window)) {
+        back = window;
+      }
+    }
+    ASSERT_TRUE(back);
+    AskWindowToClose(*back);
+    EXPECT_EQ(launcher_->WaitForExit(5s), 0);
+  }
+
+  fs::path folder_;
+  std::unique_ptr<DemoSiteProcess> site_;
+  std::unique_ptr<LauncherProcess> launcher_;
+};
+
+TEST_F(AnnouncementE2eTest, ComesIntoTheCornerAboveWithoutFocusIsRecordedAndClosesOnItsMark) {
+  Start("feed.xml");
+  ASSERT_TRUE(
+      WaitUntil([&] { return LanderIni().find("PopupList=101,") != std::string::npos; }, 40s))
+      << "announcement 101 was not recorded";
+  EXPECT_TRUE(Requested("GET /popup/101.html 200"));
+  std::optional<XWindowId> popup;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (popup = MappedPopup()) && Screen().Geometry(*popup) == Corner(); }, 5s))
+      << "no announcement in the work area's corner";
+  EXPECT_TRUE(Screen().HasState(*popup, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(Screen().HasState(*popup, "_NET_WM_STATE_ABOVE"));
+  EXPECT_FALSE(Screen().TransientFor(*popup));
+  EXPECT_NE(Screen().ActiveWindow(), popup);
+
+  const ScreenRect at = Screen().Geometry(*popup);
+  input::Click(at.x + 243, at.y + 15);
+  EXPECT_TRUE(WaitUntil([&] { return !Screen().IsMapped(*popup); }, 5s));
+  CloseLauncherAndExpectCode0();
+}
+
+TEST_F(AnnouncementE2eTest, AnnouncementWhosePageFailsNeverShowsAndStaysUnrecorded) {
+  Start("failing.xml");
+  ASSERT_TRUE(WaitUntil([&] { return Requested("GET /popup/missing.html 404"); }, 40s));
+  std::this_thread::sleep_for(2s);
+  EXPECT_FALSE(MappedPopup());
+  EXPECT_EQ(LanderIni().find("110,"), std::string::npos);
+  CloseLauncherAndExpectCode0();
+}
+
+TEST_F(AnnouncementE2eTest, ClosingWhileTheFeedIsStillComingEndsAtOnceWithCode0) {
+  Start("slow.xml");
+  ASSERT_TRUE(WaitUntil([&] { return Screen().FindWindow(kTitle).has_value(); }, 30s));
+  // The first fetch starts 5 s after the launcher shows; the feed takes 20 s to come.
+  std::this_thread::sleep_for(7s);
+  CloseLauncherAndExpectCode0();
+}
+
+}  // namespace
