@@ -124,21 +124,22 @@ void TFormWebPopup::InitPopupParam(const std::string& APopupUrl, std::int32_t AP
   ShowAtCorner(true);
 }
 
-// Loading happens with the window's top-left corner on the work area's
-// bottom-right one, out of sight; the first completed load brings it in.
+// The page loads while the window stands with its top-left corner on the
+// work area's bottom-right one, not yet shown: window managers pull a shown
+// window back onto the screen, so showing it there would show it loading.
+// The first completed load brings it flush into the corner and shows it.
 void TFormWebPopup::ShowAtCorner(bool show) {
   RunGuarded([&] {
     const TRect work = Application().WorkArea();
     const TRect rect = WindowRect();
     if (show) {
-      SetWindowPos(
-          WindowPos::InsertAfter::TopMost, work.Right, work.Bottom, 0, 0,
-          WindowPos::NoSize | WindowPos::NoZOrder | WindowPos::NoActivate | WindowPos::ShowWindow);
-    } else {
-      SetWindowPos(WindowPos::InsertAfter::TopMost, work.Right - rect.Width(),
-                   work.Bottom - rect.Height(), 0, 0,
-                   WindowPos::NoSize | WindowPos::NoRedraw | WindowPos::NoActivate);
+      SetWindowPos(WindowPos::InsertAfter::TopMost, work.Right, work.Bottom, 0, 0,
+                   WindowPos::NoSize | WindowPos::NoZOrder | WindowPos::NoActivate);
+      return;
     }
+    SetWindowPos(WindowPos::InsertAfter::TopMost, work.Right - rect.Width(),
+                 work.Bottom - rect.Height(), 0, 0,
+                 WindowPos::NoSize | WindowPos::NoRedraw | WindowPos::NoActivate);
     if (!Visible()) {
       ShowWindow(ShowCmd::ShowNA);
     }

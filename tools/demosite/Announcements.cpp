@@ -77,6 +77,16 @@ void MountAnnouncements(httplib::Server& server) {
     std::this_thread::sleep_for(std::chrono::seconds(20));
     Xml(response, DemoFeed(Origin(request)));
   });
+  // An announcement whose page takes its time: the window must not show
+  // before the page is there.
+  server.Get("/popup/slowpage.xml", [](const Request& request, Response& response) {
+    Xml(response, Feed(Item(Origin(request) + "/popup/slow/130.html", 130, "<delay>0</delay>")));
+  });
+  server.Get(R"(/popup/slow/(\d+)\.html)", [](const Request& request, Response& response) {
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(AnnouncementPage(request.matches[1].str()), "text/html; charset=utf-8");
+  });
   server.Get(R"(/popup/(\d+)\.html)", [](const Request& request, Response& response) {
     response.set_header("Cache-Control", "no-store");
     response.set_content(AnnouncementPage(request.matches[1].str()), "text/html; charset=utf-8");

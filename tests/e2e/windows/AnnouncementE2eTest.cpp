@@ -116,6 +116,25 @@ TEST_F(AnnouncementE2eTest, ComesIntoTheCornerAboveWithoutFocusIsRecordedAndClos
   CloseLauncherAndExpectCode0();
 }
 
+// Window managers pull a window shown outside the screen back onto it: the
+// window must not be shown at all while its page loads.
+TEST_F(AnnouncementE2eTest, NothingOfItIsSeenWhileItsPageLoadsThenItStandsInTheCorner) {
+  Start("slowpage.xml");
+  ASSERT_TRUE(WaitUntil([&] { return Requested("GET /popup/slowpage.xml 200"); }, 40s));
+  // The page takes 6 s to come.
+  const auto loading = std::chrono::steady_clock::now() + 4s;
+  while (std::chrono::steady_clock::now() < loading) {
+    ASSERT_FALSE(MappedPopup()) << "shown while its page loads";
+    std::this_thread::sleep_for(100ms);
+  }
+  std::optional<XWindowId> popup;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (popup = MappedPopup()) && Screen().Geometry(*popup) == Corner(); }, 20s))
+      << "no announcement in the work area's corner";
+  EXPECT_NE(LanderIni().find("PopupList=130,"), std::string::npos);
+  CloseLauncherAndExpectCode0();
+}
+
 TEST_F(AnnouncementE2eTest, AnnouncementWhosePageFailsNeverShowsAndStaysUnrecorded) {
   Start("failing.xml");
   ASSERT_TRUE(WaitUntil([&] { return Requested("GET /popup/missing.html 404"); }, 40s));

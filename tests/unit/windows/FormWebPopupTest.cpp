@@ -60,7 +60,7 @@ TEST_F(FormWebPopupTest, LoadsOutOfSightThenComesIntoTheCornerWithoutFocusAndIsR
   EXPECT_TRUE(Page().Settings.DisabledPopupMenus.rcmAll);
   EXPECT_TRUE(Page().Settings.UserInterfaceOptions.DontUseScrollBars);
   EXPECT_EQ(Window().Bounds(), TRect::FromSize(1366, 728, 258, 160));
-  EXPECT_TRUE(Window().IsVisible());
+  EXPECT_FALSE(Window().IsVisible()) << "nothing of it is seen while its page loads";
   EXPECT_FALSE(Window().InTaskbar());
   EXPECT_EQ(Window().Owner(), nullptr);
   EXPECT_TRUE(Window().Borderless());
@@ -68,6 +68,7 @@ TEST_F(FormWebPopupTest, LoadsOutOfSightThenComesIntoTheCornerWithoutFocusAndIsR
 
   Page().PageNavigates(kUrl);
   EXPECT_EQ(Window().Bounds(), TRect::FromSize(1108, 568, 258, 160));
+  EXPECT_TRUE(Window().IsVisible());
   EXPECT_TRUE(Window().StayOnTop());
   EXPECT_NE(app.Backend().ActiveWindow(), &Window());
   EXPECT_EQ(History(), "7,");
