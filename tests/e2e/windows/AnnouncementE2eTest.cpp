@@ -11,6 +11,7 @@
 
 #include "tests/e2e/app/CloseRequest.h"
 #include "tests/e2e/app/LauncherProcess.h"
+#include "tests/e2e/shell/TestWindow.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "tests/support/DisplayStack.h"
 #include "tests/support/DisplayStackInput.h"
@@ -141,6 +142,33 @@ TEST_F(AnnouncementE2eTest, AnnouncementWhosePageFailsNeverShowsAndStaysUnrecord
   std::this_thread::sleep_for(2s);
   EXPECT_FALSE(MappedPopup());
   EXPECT_EQ(LanderIni().find("110,"), std::string::npos);
+  CloseLauncherAndExpectCode0();
+}
+
+// A player in a full-screen game is not interrupted: the announcement waits,
+// unrecorded, for a later fetch.
+TEST_F(AnnouncementE2eTest, AFullScreenWindowInFrontKeepsItBackUnrecorded) {
+  Start("feed.xml");
+  ASSERT_TRUE(WaitUntil([&] { return Screen().FindWindow(kTitle).has_value(); }, 30s));
+  const TestDisplay display(Stack().DisplayName());
+  const TestWindow game(display.Get(), {{0, 0, 400, 300}, {"_NET_WM_STATE_FULLSCREEN"}, false});
+  const auto keepInFront = [&] {
+    input::Xdotool({"windowactivate", std::to_string(game.Id())});
+    game.Focus();
+  };
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        keepInFront();
+        return Requested("GET /popup/feed.xml 200");
+      },
+      40s));
+  const auto after = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < after) {
+    keepInFront();
+    EXPECT_FALSE(MappedPopup());
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(LanderIni().find("PopupList"), std::string::npos);
   CloseLauncherAndExpectCode0();
 }
 
