@@ -180,3 +180,18 @@ fi
 sleep 3
 import -window root "$SCREENSHOT"
 echo "The launcher showed the login page. Screenshot: $SCREENSHOT"
+
+# The demo feed's first announcement comes about five seconds after the start.
+ANNOUNCEMENT="$DEMO/announcement.png"
+rm -f "$ANNOUNCEMENT"
+tries=0
+while [ "$tries" -lt 300 ] && kill -0 "$LAUNCHER_PID" 2>/dev/null; do
+  if xdotool search --onlyvisible --name '拓路公告' >/dev/null 2>&1; then
+    sleep 1
+    import -window root "$ANNOUNCEMENT"
+    echo "The launcher showed an announcement. Screenshot: $ANNOUNCEMENT"
+    break
+  fi
+  tries=$((tries + 1))
+  sleep 0.1
+done
