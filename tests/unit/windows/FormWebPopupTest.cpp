@@ -9,6 +9,7 @@
 #include "popup/PopupHistory.h"
 #include "tests/support/headless/FakeBrowserTray.h"
 #include "tests/support/headless/HeadlessApp.h"
+#include "tests/unit/core/TestHome.h"
 #include "windows/uFormWebPopup.h"
 
 namespace {
@@ -46,6 +47,8 @@ class FormWebPopupTest : public testing::Test {
   static std::string History() { return ReadPopupHistory(IniFilePath(false)); }
   void Advance(unsigned ms) { app.Backend().Advance(ms); }
 
+  // Tests run side by side: each has a home, and so a history, of its own.
+  TestHome home_;
   HeadlessApp app;
   std::unique_ptr<IPopupWindow> holder_;
 
