@@ -1,28 +1,20 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
 #include "tests/support/headless/HeadlessApp.h"
 #include "tests/unit/core/TestHome.h"
+#include "tests/unit/uninstall/RunningCopy.h"
 #include "uninstall/UninstallRun.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 const std::string kTitle = "星樂霧港奇兵錄";
 const std::string kConfirm = "您確定要卸載星樂霧港奇兵錄嗎？";
@@ -30,40 +22,6 @@ const std::string kRunning = "檢測到您正在運行 星樂霧港奇兵錄，�
 const std::string kDone = "卸載成功!";
 constexpr unsigned kQuestion = MsgBox::OkCancel | MsgBox::IconQuestion | MsgBox::DefButton2;
 constexpr unsigned kExclamation = MsgBox::Ok | MsgBox::IconWarning;
-
-// A process that runs a copy of sleep under the wanted file name until the
-// test ends it.
-class TRunningCopy {
- public:
-  explicit TRunningCopy(const fs::path& program) {
-    fs::create_directories(program.parent_path());
-    fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing);
-    const std::string path = program.string();
-    std::string seconds = "60";
-    char* const argv[] = {const_cast<char*>(path.c_str()), seconds.data(), nullptr};
-    posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ);
-  }
-  ~TRunningCopy() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  TRunningCopy(const TRunningCopy&) = delete;
-  TRunningCopy& operator=(const TRunningCopy&) = delete;
-
-  // Whether it still runs; an ended copy is reaped.
-  bool Running() {
-    for (int tries = 0; tries < 100; ++tries) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        return false;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return true;
-  }
-
- private:
-  pid_t pid_ = 0;
-};
 
 std::string DesktopEntry(const fs::path& program) {
   return "[Desktop Entry]\nType=Application\nName=Game\nExec=\"" + program.string() + "\"\n";
@@ -155,16 +113,17 @@ TEST_F(UninstallSequenceTest, DecliningTheFirstQuestionChangesNothing) {
 }
 
 TEST_F(UninstallSequenceTest, RemovesExactlyTheLaunchersEntriesThenStartsTheScriptThenSaysSo) {
-  TRunningCopy animate(home_.DataFolder() / "wgqbAnimate");
-  TRunningCopy iconTips(home_.Root() / "helpers" / "WGQBICONTIPS");
+  fs::create_directories(home_.Root() / "helpers");
+  RunningCopy animate(CopySleeper(home_.DataFolder(), "wgqbAnimate"));
+  RunningCopy iconTips(CopySleeper(home_.Root() / "helpers", "WGQBICONTIPS"));
 
   Uninstall();
 
   EXPECT_EQ(Boxes(), (std::vector<std::string>{kConfirm, kDone}));
   EXPECT_EQ(app_.Backend().MessageBoxes()[1].Caption, "提示");
   EXPECT_EQ(app_.Backend().MessageBoxes()[1].Flags, kExclamation);
-  EXPECT_FALSE(animate.Running());
-  EXPECT_FALSE(iconTips.Running());
+  EXPECT_TRUE(animate.KilledSoon());
+  EXPECT_TRUE(iconTips.KilledSoon());
 
   EXPECT_FALSE(fs::exists(desktop_ / "launcher.desktop"));
   EXPECT_FALSE(fs::exists(desktop_ / "same name elsewhere.desktop"));
@@ -194,7 +153,8 @@ TEST_F(UninstallSequenceTest, RemovesExactlyTheLaunchersEntriesThenStartsTheScri
 }
 
 TEST_F(UninstallSequenceTest, AnotherRunningCopyIsEndedOnlyWhenThePlayerAgrees) {
-  TRunningCopy copy(home_.Root() / "other copy" / "WgQb");
+  fs::create_directories(home_.Root() / "other copy");
+  RunningCopy copy(CopySleeper(home_.Root() / "other copy", "WgQb"));
 
   app_.Backend().ScriptMessageBoxAnswer(MsgBox::IdOk);
   app_.Backend().ScriptMessageBoxAnswer(MsgBox::IdCancel);
@@ -202,13 +162,13 @@ TEST_F(UninstallSequenceTest, AnotherRunningCopyIsEndedOnlyWhenThePlayerAgrees) 
   Uninstall();
   EXPECT_EQ(Boxes(), (std::vector<std::string>{kConfirm, kRunning}));
   EXPECT_EQ(app_.Backend().MessageBoxes()[1].Flags, kQuestion);
-  EXPECT_TRUE(copy.Running());
+  EXPECT_TRUE(copy.Runs());
   EXPECT_EQ(Everything(), before);
   EXPECT_TRUE(scripts_.empty());
 
   Uninstall();
   EXPECT_EQ(Boxes(), (std::vector<std::string>{kConfirm, kRunning, kConfirm, kRunning, kDone}));
-  EXPECT_FALSE(copy.Running());
+  EXPECT_TRUE(copy.KilledSoon());
   EXPECT_FALSE(fs::exists(IniFilePath(false)));
   EXPECT_EQ(scripts_.size(), 1u);
 }
