@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "assets/DesignData.h"
+#include "core/AsciiCase.h"
 #include "core/CommandLine.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
@@ -23,15 +24,6 @@ constexpr const char* kErrorCaption = "错误";
 bool IsFile(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(path, ignored);
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return text;
 }
 
 // The platform's own start-up: the application icon, and the folder that

@@ -1,28 +1,11 @@
 // Finding and ending processes by the file name of their program.
 #include <string_view>
 
+#include "core/AsciiCase.h"
 #include "platform/Processes.h"
 #include "uninstall/uUnInstall.h"
 
 namespace {
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Only A to Z fold; every other byte, those of non-ASCII letters included,
-// must be equal.
-bool EqualIgnoringAsciiCase(std::string_view left, std::string_view right) {
-  if (left.size() != right.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    if (AsciiLower(left[i]) != AsciiLower(right[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string_view FileNamePart(std::string_view name) {
   return name.substr(name.find_last_of('/') + 1);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <variant>
 
+#include "core/AsciiCase.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
 #include "platform/posix/ProcessStart.h"
@@ -34,15 +35,6 @@ constexpr unsigned kQuestionFlags = MsgBox::OkCancel | MsgBox::IconQuestion | Ms
 // Ended copies are gone within moments; one that survives this long will not go.
 constexpr int kKillRounds = 30;
 constexpr auto kKillPause = 100ms;
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return text;
-}
 
 std::string FileName(const std::string& path) {
   return fs::path(path).filename().string();
