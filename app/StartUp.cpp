@@ -13,13 +13,12 @@
 #include "platform/Messages.h"
 #include "uninstall/uUnInstall.h"
 #include "windows/LauncherPictures.h"
+#include "windows/ResourceMessages.h"
 #include "windows/uFormBack.h"
 
 namespace {
 
 constexpr const char* kUninstallSwitch = "/uninst";
-constexpr const char* kResourcesMissing = "您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！";
-constexpr const char* kErrorCaption = "错误";
 
 bool IsFile(const std::string& path) {
   std::error_code ignored;
@@ -43,15 +42,16 @@ bool CheckResources() {
   if (IsFile(SkinImagePath())) {
     return true;
   }
-  Application().MessageBox(kResourcesMissing, kErrorCaption, MsgBox::IconError | MsgBox::Ok);
+  Application().MessageBox(kResourcesMissingText, kResourcesMissingCaption,
+                           MsgBox::IconError | MsgBox::Ok);
   return false;
 }
 
 bool CheckBackendFiles(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     if (!IsFile(file)) {
-      Application().MessageBox(std::string(kResourcesMissing) + "\n" + file, kErrorCaption,
-                               MsgBox::IconError | MsgBox::Ok);
+      Application().MessageBox(std::string(kResourcesMissingText) + "\n" + file,
+                               kResourcesMissingCaption, MsgBox::IconError | MsgBox::Ok);
       return false;
     }
   }

@@ -1,10 +1,14 @@
 #include "windows/uFormBack.h"
 
+#include <exception>
+#include <string>
+
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/TrayIcon.h"
 #include "windows/LayeredImage.h"
+#include "windows/ResourceMessages.h"
 #include "windows/uFormLogin.h"
 #include "windows/uFormWebPopup.h"
 
@@ -110,7 +114,16 @@ void TFormBack::CreateLoginWindow() {
   if (FormLogin != nullptr) {
     return;
   }
-  Application().NewForm<TFormLogin>();
+  try {
+    Application().NewForm<TFormLogin>();
+  } catch (const std::exception& error) {
+    // Without its web engine (a module that cannot be loaded) the launcher
+    // can do nothing: the player is told why, and it ends.
+    Application().MessageBox(std::string(kResourcesMissingText) + "\n" + error.what(),
+                             kResourcesMissingCaption, MsgBox::IconError | MsgBox::Ok);
+    Application().Terminate();
+    return;
+  }
   FormLogin->Show();
   CheckMinsizeAfterClose();
 }

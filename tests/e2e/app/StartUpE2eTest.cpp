@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -38,11 +39,23 @@ class StartUpE2eTest : public DisplayStackTest {
   }
 };
 
-class MissingFileTest : public StartUpE2eTest, public testing::WithParamInterface<bool> {};
+// What is wrong with the copy, and how many of its windows are on screen
+// with the dialog: the artwork shows before the module is loaded.
+struct MissingFileCase {
+  const char* name;
+  bool withArtwork;
+  bool unusableModule;
+  std::size_t windowsShown;
+};
+
+class MissingFileTest : public StartUpE2eTest,
+                        public testing::WithParamInterface<MissingFileCase> {};
 
 TEST_P(MissingFileTest, ShowsOneErrorDialogAndExitsWithZero) {
-  const fs::path program = CopyOfLauncher(GetParam());
-  ASSERT_FALSE(fs::exists(program.parent_path() / "wgqb-webengine.so"));
+  const fs::path program = CopyOfLauncher(GetParam().withArtwork);
+  if (GetParam().unusableModule) {
+    std::ofstream(program.parent_path() / "wgqb-webengine.so") << "not a module";
+  }
   LauncherProcess launcher(program, {}, Stack().Root() / "wgqb.log");
 
   // The toolkit names the dialog before it maps it: wait for it on screen.
@@ -54,7 +67,7 @@ TEST_P(MissingFileTest, ShowsOneErrorDialogAndExitsWithZero) {
   const auto dialog = *Stack().Screen().FindWindow("错误");
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(Stack().Screen().FindWindows("错误").size(), 1u);
-  EXPECT_EQ(VisibleWindowsOf(launcher.Pid()).size(), 1u) << "a window besides the dialog";
+  EXPECT_EQ(VisibleWindowsOf(launcher.Pid()).size(), GetParam().windowsShown);
   EXPECT_TRUE(launcher.Running()) << "the dialog is modal: the program waits for the user";
   EXPECT_TRUE(fs::is_directory(DataFolder()));
 
@@ -67,9 +80,12 @@ TEST_P(MissingFileTest, ShowsOneErrorDialogAndExitsWithZero) {
   EXPECT_TRUE(fs::is_directory(DataFolder()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MissingFileTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "WebEngineModule" : "Artwork";
+INSTANTIATE_TEST_SUITE_P(Files, MissingFileTest,
+                         testing::Values(MissingFileCase{"Artwork", false, false, 1},
+                                         MissingFileCase{"WebEngineModule", true, false, 1},
+                                         MissingFileCase{"UnusableWebEngineModule", true, true, 2}),
+                         [](const testing::TestParamInfo<MissingFileCase>& info) {
+                           return info.param.name;
                          });
 
 }  // namespace

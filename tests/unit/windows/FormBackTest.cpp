@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,6 +59,25 @@ TEST_F(FormBackTest, TheLoginWindowAndItsWebViewWaitUntilTheArtworkIsOnScreen) {
   ASSERT_NE(FormLogin, nullptr);
   EXPECT_EQ(fakes->Views().size(), 1u);
   EXPECT_TRUE(BothVisible());
+}
+
+// A web engine that cannot be loaded leaves the launcher nothing to show
+// beyond its artwork: the player is told why, and it ends.
+TEST_F(FormBackTest, AWebEngineThatCannotBeLoadedIsToldInOneBoxAndEndsTheApplication) {
+  class TNoWebEngine : public INativeChildFactory {};
+  app.Backend().SetNativeChildFactory(std::make_unique<TNoWebEngine>());
+  StartLauncher();
+
+  EXPECT_EQ(FormLogin, nullptr);
+  const auto& boxes = app.Backend().MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].Text.starts_with("您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！\n"))
+      << boxes[0].Text;
+  EXPECT_GT(boxes[0].Text.size(),
+            std::string("您的资源缺失，请下载新的程序或联系tolu9客服，谢谢！\n").size());
+  EXPECT_EQ(boxes[0].Caption, "错误");
+  EXPECT_EQ(boxes[0].Flags, MsgBox::IconError | MsgBox::Ok);
+  EXPECT_TRUE(Application().Terminated());
 }
 
 TEST_F(FormBackTest, AnUnreadableArtworkLeavesTheWindowWithoutVisibleContent) {
