@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -119,4 +120,16 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   }
   SyncFolder(FolderOf(path));
   return true;
+}
+
+std::optional<std::string> WriteOwnerOnlyFile(const std::string& path, std::string_view bytes) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    return std::strerror(errno);
+  }
+  FileDescriptor fd(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd.valid() || !WriteAll(fd.get(), bytes) || !fd.Close()) {
+    return std::strerror(errno);
+  }
+  return std::nullopt;
 }

@@ -23,3 +23,8 @@ inline constexpr std::size_t MaxConfigFileBytes = 16 * 1024 * 1024;
 // and renames it over path, so path always holds either the old or the new
 // content. An existing file's permission bits are kept.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes bytes as a new file of the owner's alone at path, replacing a file or
+// link of that name and never following a link. The system's reason when it
+// cannot.
+std::optional<std::string> WriteOwnerOnlyFile(const std::string& path, std::string_view bytes);

@@ -1,6 +1,5 @@
 #include "uninstall/SelfDeleteScript.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -40,38 +38,6 @@ bool IsOwnFolder(const char* path) {
   struct stat info {};
   return path != nullptr && path[0] == '/' && ::lstat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
          info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
-
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int fd) : fd_(fd) {}
-  ~TFileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) {
-      continue;
-    }
-    if (wrote <= 0) {
-      return false;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
 }
 
 }  // namespace
@@ -122,16 +88,4 @@ std::variant<TScriptFolder, std::string> ScriptFolder() {
     return folder + ": " + std::strerror(errno);
   }
   return TScriptFolder{folder, true};
-}
-
-std::optional<std::string> WriteScriptFile(const std::string& path, const std::string& text) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    return std::strerror(errno);
-  }
-  TFileDescriptor fd(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (fd.Get() < 0 || !WriteAll(fd.Get(), text) || !fd.Close()) {
-    return std::strerror(errno);
-  }
-  return std::nullopt;
 }

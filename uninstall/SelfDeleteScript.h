@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -28,8 +27,3 @@ struct TScriptFolder {
 // new private folder below $TMPDIR (or /tmp); the system's reason when none
 // can be made.
 std::variant<TScriptFolder, std::string> ScriptFolder();
-
-// Writes the script as a new owner-only file at `path`, replacing an earlier
-// file or link of that name and never following a link. Returns the system's
-// reason when it cannot.
-std::optional<std::string> WriteScriptFile(const std::string& path, const std::string& text);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/AsciiCase.h"
+#include "core/FileBytes.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
 #include "platform/posix/ProcessStart.h"
@@ -139,7 +140,7 @@ bool StartSelfDeleteScript(const TUninstallRun& run) {
   const std::string text =
       SelfDeleteScriptText(run.ProcessId, run.Executable, PlanProgramRemoval(run.Executable),
                            place.MadeForIt ? place.Path : "");
-  if (const std::optional<std::string> reason = WriteScriptFile(path, text)) {
+  if (const std::optional<std::string> reason = WriteOwnerOnlyFile(path, text)) {
     TellFileSystemFailure(path, *reason);
     return false;
   }

@@ -4,25 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/AutoStart.h"
 #include "platform/posix/DesktopExec.h"
+#include "platform/posix/GLibHandles.h"
 
 namespace {
-
-struct KeyFileDeleter {
-  void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-using KeyFile = std::unique_ptr<GKeyFile, KeyFileDeleter>;
-
-struct GFreeDeleter {
-  void operator()(char* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<char, GFreeDeleter>;
 
 constexpr int kPrivateFolderMode = 0700;
 
@@ -75,7 +65,7 @@ bool HasFalseKey(GKeyFile* file, const char* key) {
 // starts nothing, so it counts as no entry at all. An entry that cannot be
 // read as a key file is still an entry.
 bool IsTurnedOff(const std::filesystem::path& path) {
-  KeyFile file(g_key_file_new());
+  GKeyFilePtr file(g_key_file_new());
   if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
     return false;
   }
@@ -85,7 +75,7 @@ bool IsTurnedOff(const std::filesystem::path& path) {
 }
 
 GText DesktopEntryText(const std::string& name, const TAutoStartCommand& command) {
-  KeyFile file(g_key_file_new());
+  GKeyFilePtr file(g_key_file_new());
   g_key_file_set_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE,
                         G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
   g_key_file_set_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME,

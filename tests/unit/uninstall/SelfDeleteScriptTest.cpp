@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FileBytes.h"
 #include "tests/unit/core/TestHome.h"
 
 namespace {
@@ -80,10 +81,10 @@ TEST(SelfDeleteScriptTest, RunWithShItRemovesThePlanAndItselfAndRunsNothingElse)
   fs::create_directory_symlink(keep, folder / "link");
   const fs::path script = home.Root() / "script.sh";
   const TRemovalPlan plan{{}, {folder.string()}, {}};
-  ASSERT_FALSE(
-      WriteScriptFile(script.string(),
-                      SelfDeleteScriptText(EndedProcessId(), (folder / "wgqb").string(), plan, ""))
-          .has_value());
+  ASSERT_FALSE(WriteOwnerOnlyFile(
+                   script.string(),
+                   SelfDeleteScriptText(EndedProcessId(), (folder / "wgqb").string(), plan, ""))
+                   .has_value());
 
   EXPECT_EQ(Output("cd '" + home.Root().string() + "' && /bin/sh '" + script.string() + "'"), "");
 
@@ -107,7 +108,7 @@ TEST(SelfDeleteScriptTest, TheFileIsNewOwnerOnlyAndReplacesAFileOrALinkWithoutFo
       WriteFile(script, "an earlier, longer script\n");
     }
 
-    EXPECT_FALSE(WriteScriptFile(script.string(), "new\n").has_value());
+    EXPECT_FALSE(WriteOwnerOnlyFile(script.string(), "new\n").has_value());
 
     EXPECT_EQ(ReadFile(script), "new\n");
     EXPECT_EQ(ReadFile(victim), "keep me");
@@ -117,7 +118,7 @@ TEST(SelfDeleteScriptTest, TheFileIsNewOwnerOnlyAndReplacesAFileOrALinkWithoutFo
     EXPECT_EQ(info.st_mode & 0777, 0600u);
   }
   fs::create_directories(home.Root() / "a folder");
-  EXPECT_TRUE(WriteScriptFile((home.Root() / "a folder").string(), "x").has_value());
+  EXPECT_TRUE(WriteOwnerOnlyFile((home.Root() / "a folder").string(), "x").has_value());
 }
 
 TEST(SelfDeleteScriptTest, TheScriptGoesToAFolderOfTheUsersAlone) {
