@@ -74,11 +74,13 @@ void TFormBack::FormShow(TComponent*) {
   // was on screen first: this window goes first, and a login window that is
   // already there goes again after it.
   ShowWindow(ShowCmd::ShowNormal);
-  CreatePopupManager();
   if (FormLogin == nullptr) {
-    // The login window brings the web engine up, which takes a while: the
-    // artwork reaches the screen first.
-    WhenOnScreen([this] { CreateLoginWindow(); });
+    // The login window brings the web engine up and the announcements the
+    // HTTP library, which take a while: the artwork reaches the screen first.
+    WhenOnScreen([this] {
+      CreateLoginWindow();
+      CreatePopupManager();
+    });
     return;
   }
   if (FormLogin->Visible()) {
