@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -39,7 +41,7 @@ class UninstallSequenceTest : public testing::Test {
 
     WriteFile(desktop_ / "launcher.desktop", DesktopEntry(program_));
     WriteFile(desktop_ / "same name elsewhere.desktop", DesktopEntry(elsewhere_));
-    WriteFile(desktop_ / "deleted target.desktop", DesktopEntry(home_.Root() / "gone" / "wgqb"));
+    WriteFile(desktop_ / "deleted target.desktop", DesktopEntry(home_.Root() / "gone" / name_));
     WriteFile(desktop_ / "other program.desktop", DesktopEntry("/bin/sh"));
     WriteFile(desktop_ / "folder" / "launcher.desktop", DesktopEntry(program_));
     WriteFile(userMenu_ / "launcher.desktop", DesktopEntry(program_));
@@ -87,8 +89,11 @@ class UninstallSequenceTest : public testing::Test {
   TestHome home_;
   HeadlessApp app_;
   const fs::path runtime_ = home_.Root() / "runtime";
-  const fs::path program_ = home_.Root() / "games" / "wgqb";
-  const fs::path elsewhere_ = home_.Root() / "elsewhere" / "WGQB";
+  // The program's name is this test's own, so that tests run side by side
+  // (and a launcher that runs meanwhile) never end each other's copies.
+  const std::string name_ = "wgqb-" + std::to_string(getpid());
+  const fs::path program_ = home_.Root() / "games" / name_;
+  const fs::path elsewhere_ = home_.Root() / "elsewhere" / ("WGQB-" + std::to_string(getpid()));
   const fs::path desktop_ = home_.Home() / "Desktop";
   const fs::path userMenu_ = home_.DataHome() / "applications";
   const fs::path systemMenu_ = home_.SystemData() / "applications";
@@ -154,7 +159,7 @@ TEST_F(UninstallSequenceTest, RemovesExactlyTheLaunchersEntriesThenStartsTheScri
 
 TEST_F(UninstallSequenceTest, AnotherRunningCopyIsEndedOnlyWhenThePlayerAgrees) {
   fs::create_directories(home_.Root() / "other copy");
-  RunningCopy copy(CopySleeper(home_.Root() / "other copy", "WgQb"));
+  RunningCopy copy(CopySleeper(home_.Root() / "other copy", "WgQb-" + std::to_string(getpid())));
 
   app_.Backend().ScriptMessageBoxAnswer(MsgBox::IdOk);
   app_.Backend().ScriptMessageBoxAnswer(MsgBox::IdCancel);
