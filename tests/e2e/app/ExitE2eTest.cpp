@@ -50,7 +50,7 @@ class ExitE2eTest : public DisplayStackTest {
   }
 
   void Configure(const std::string& versionUrl) {
-    const fs::path data = fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
+    const fs::path data = LauncherDataFolder();
     fs::create_directories(data);
     std::ofstream(data / "lander.ini")
         << "[Common]\nSiteBase=" << server_.Url("") << "\nDownloadBase=" << server_.Url("")

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -66,6 +67,11 @@ std::optional<int> LauncherProcess::WaitForExit(std::chrono::milliseconds timeou
     return std::nullopt;
   }
   return WEXITSTATUS(*status_);
+}
+
+std::filesystem::path LauncherDataFolder() {
+  return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / std::filesystem::path(u8"星樂") /
+         "wgqb";
 }
 
 std::vector<std::string> VisibleWindowsOf(pid_t pid) {

@@ -29,5 +29,8 @@ class LauncherProcess {
   std::optional<int> status_;
 };
 
+// The launcher's data folder under the test's XDG_DATA_HOME.
+std::filesystem::path LauncherDataFolder();
+
 // The visible windows whose _NET_WM_PID is pid.
 std::vector<std::string> VisibleWindowsOf(pid_t pid);

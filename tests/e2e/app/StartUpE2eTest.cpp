@@ -34,9 +34,6 @@ class StartUpE2eTest : public DisplayStackTest {
     }
     return copy;
   }
-  fs::path DataFolder() const {
-    return fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
-  }
 };
 
 // What is wrong with the copy, and how many of its windows are on screen
@@ -69,7 +66,7 @@ TEST_P(MissingFileTest, ShowsOneErrorDialogAndExitsWithZero) {
   EXPECT_EQ(Stack().Screen().FindWindows("错误").size(), 1u);
   EXPECT_EQ(VisibleWindowsOf(launcher.Pid()).size(), GetParam().windowsShown);
   EXPECT_TRUE(launcher.Running()) << "the dialog is modal: the program waits for the user";
-  EXPECT_TRUE(fs::is_directory(DataFolder()));
+  EXPECT_TRUE(fs::is_directory(LauncherDataFolder()));
 
   // The user brings the dialog to the front and presses Enter on its OK button.
   wgqb::testsupport::input::Xdotool({"windowactivate", "--sync", std::to_string(dialog)});
@@ -77,7 +74,7 @@ TEST_P(MissingFileTest, ShowsOneErrorDialogAndExitsWithZero) {
 
   EXPECT_EQ(launcher.WaitForExit(10s), 0);
   EXPECT_FALSE(dialogShown());
-  EXPECT_TRUE(fs::is_directory(DataFolder()));
+  EXPECT_TRUE(fs::is_directory(LauncherDataFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingFileTest,

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +12,7 @@
 #include "tests/e2e/app/LauncherProcess.h"
 #include "tests/support/DisplayStack.h"
 #include "tests/support/DisplayStackInput.h"
-
-extern char** environ;
+#include "tests/unit/uninstall/RunningCopy.h"
 
 // The uninstaller as a player meets it: the built launcher, installed in a
 // home of the test's own with its shortcuts, menu entries and settings, run
@@ -45,37 +41,11 @@ std::string DesktopEntry(const fs::path& program, const std::string& arguments =
          "\"" + arguments + "\n";
 }
 
-// A process running a copy of sleep under a launcher's program name.
-class TRunningCopy {
- public:
-  explicit TRunningCopy(const fs::path& program) {
-    fs::create_directories(program.parent_path());
-    fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing);
-    std::string path = program.string();
-    std::string seconds = "120";
-    char* const argv[] = {path.data(), seconds.data(), nullptr};
-    posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ);
-  }
-  ~TRunningCopy() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  TRunningCopy(const TRunningCopy&) = delete;
-  TRunningCopy& operator=(const TRunningCopy&) = delete;
-
-  bool Ended() {
-    return WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 5s);
-  }
-
- private:
-  pid_t pid_ = 0;
-};
-
 class UninstallE2eTest : public DisplayStackTest {
  protected:
   void SetUp() override {
     home_ = Env("HOME");
-    dataFolder_ = Env("XDG_DATA_HOME") / fs::path(u8"星樂") / "wgqb";
+    dataFolder_ = LauncherDataFolder();
     menu_ = Env("XDG_DATA_HOME") / "applications";
     autostart_ = Env("XDG_CONFIG_HOME") / "autostart";
     fs::remove_all(home_);
@@ -139,9 +109,10 @@ TEST_F(UninstallE2eTest, AnsweredAsAPlayerWouldItRemovesTheLauncherAndNothingEls
   const fs::path program = InstallProgram(dataFolder_);
   InstallEntries(program);
   Write(home_ / "Documents" / "mine.txt", "the player's");
-  TRunningCopy otherCopy(home_ / "elsewhere" / "wgqb");
-  TRunningCopy animate(dataFolder_ / "wgqbAnimate");
-  TRunningCopy iconTips(dataFolder_ / "wgqbIconTips");
+  fs::create_directories(home_ / "elsewhere");
+  RunningCopy otherCopy(CopySleeper(home_ / "elsewhere", "wgqb"));
+  RunningCopy animate(CopySleeper(dataFolder_, "wgqbAnimate"));
+  RunningCopy iconTips(CopySleeper(dataFolder_, "wgqbIconTips"));
   const auto before = Everything();
 
   {
@@ -157,9 +128,9 @@ TEST_F(UninstallE2eTest, AnsweredAsAPlayerWouldItRemovesTheLauncherAndNothingEls
   Answer("卸載提示", "alt+o");
   const auto done = [&] { return Stack().Screen().FindWindow("提示").has_value(); };
   ASSERT_TRUE(WaitUntil(done, 30s)) << "no box captioned 提示";
-  EXPECT_TRUE(otherCopy.Ended());
-  EXPECT_TRUE(animate.Ended());
-  EXPECT_TRUE(iconTips.Ended());
+  EXPECT_TRUE(otherCopy.KilledSoon());
+  EXPECT_TRUE(animate.KilledSoon());
+  EXPECT_TRUE(iconTips.KilledSoon());
   EXPECT_TRUE(fs::exists(program)) << "the program stays until the uninstaller has ended";
   Answer("提示", "Return");
   EXPECT_EQ(uninstaller.WaitForExit(10s), 0);

@@ -36,18 +36,14 @@ class AnnouncementE2eTest : public DisplayStackTest {
   void SetUp() override {
     folder_ = Stack().Root() / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder_);
-    fs::create_directories(DataFolder());
-    fs::remove(DataFolder() / "lander.ini");
+    fs::create_directories(LauncherDataFolder());
+    fs::remove(LauncherDataFolder() / "lander.ini");
     site_ = std::make_unique<DemoSiteProcess>(folder_ / "site");
     ASSERT_TRUE(site_->Running());
   }
 
-  static fs::path DataFolder() {
-    return fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
-  }
-
   void Start(const std::string& feed) {
-    std::ofstream(DataFolder() / "lander.ini")
+    std::ofstream(LauncherDataFolder() / "lander.ini")
         << "[Common]\nSiteBase=" << site_->Origin() << "\nDownloadBase=" << site_->Origin()
         << "\nPopupFeedUrl=" << site_->Origin() << "/popup/" << feed << "\n";
     launcher_ = std::make_unique<LauncherProcess>(WGQB_PROGRAM, std::vector<std::string>{},
@@ -55,7 +51,7 @@ class AnnouncementE2eTest : public DisplayStackTest {
   }
 
   std::string LanderIni() const {
-    std::ifstream in(DataFolder() / "lander.ini");
+    std::ifstream in(LauncherDataFolder() / "lander.ini");
     return {std::istreambuf_iterator<char>(in), {}};
   }
 

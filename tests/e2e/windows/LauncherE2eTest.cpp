@@ -76,17 +76,13 @@ class LauncherE2eTest : public DisplayStackTest {
     folder_ = Stack().Root() / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder_);
     // A fresh web session: no player is logged in yet.
-    fs::remove_all(DataFolder() / "WebSession");
+    fs::remove_all(LauncherDataFolder() / "WebSession");
     InstallUrlRecorder();
   }
 
-  static fs::path DataFolder() {
-    return fs::path(std::getenv("XDG_DATA_HOME")) / fs::path(u8"星樂") / "wgqb";
-  }
-
   void Configure(const std::string& origin) {
-    fs::create_directories(DataFolder());
-    std::ofstream(DataFolder() / "lander.ini")
+    fs::create_directories(LauncherDataFolder());
+    std::ofstream(LauncherDataFolder() / "lander.ini")
         << "[Common]\nSiteBase=" << origin << "\nDownloadBase=" << origin
         << "\nForumPageUrl=" << origin << "/forum/forumdisplay.php?fid=96\n";
   }
