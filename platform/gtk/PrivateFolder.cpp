@@ -12,12 +12,16 @@ namespace fs = std::filesystem;
 constexpr fs::perms kFolderMode = fs::perms::owner_all;
 constexpr fs::perms kFileMode = fs::perms::owner_read | fs::perms::owner_write;
 
+// Only what is still open to others is changed: after the first start the
+// walk over a large cache only reads. Links are left alone.
 void Tighten(const fs::path& path, const fs::file_status& status) {
-  std::error_code ignored;
-  if (fs::is_directory(status)) {
-    fs::permissions(path, kFolderMode, ignored);
-  } else if (fs::is_regular_file(status)) {
-    fs::permissions(path, kFileMode, ignored);
+  if (!fs::is_directory(status) && !fs::is_regular_file(status)) {
+    return;
+  }
+  const fs::perms wanted = fs::is_directory(status) ? kFolderMode : kFileMode;
+  if (status.permissions() != wanted) {
+    std::error_code ignored;
+    fs::permissions(path, wanted, ignored);
   }
 }
 
