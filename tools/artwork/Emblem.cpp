@@ -1,5 +1,6 @@
 #include "tools/artwork/Emblem.h"
 
+#include "tools/artwork/ImageFile.h"
 #include "tools/artwork/Paint.h"
 
 #include <algorithm>
@@ -117,4 +118,10 @@ void DrawEmblem(cairo_t* cr, double centreX, double centreY, double diameter) {
     cairo_restore(cr);
   }
   cairo_restore(cr);
+}
+
+void WriteEmblem(int size, const std::filesystem::path& path) {
+  Picture icon = MakePicture(size, size);
+  DrawEmblem(icon.cr.get(), size / 2.0, size / 2.0, size);
+  WritePng(icon, path);
 }

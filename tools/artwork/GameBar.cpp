@@ -4,8 +4,6 @@
 #include "tools/artwork/ImageFile.h"
 #include "tools/artwork/Paint.h"
 
-#include <string>
-
 namespace {
 
 constexpr int kTitleWidth = 1500;
@@ -61,12 +59,6 @@ void WriteFoot(const std::filesystem::path& path) {
   WritePng(foot, path);
 }
 
-void WriteEmblem(int size, const std::filesystem::path& path) {
-  Picture icon = MakePicture(size, size);
-  DrawEmblem(icon.cr.get(), size / 2.0, size / 2.0, size);
-  WritePng(icon, path);
-}
-
 }  // namespace
 
 void AddTitleBarStops(cairo_pattern_t* pattern) {
@@ -85,10 +77,4 @@ void WriteGameBar(const std::filesystem::path& folder) {
   WriteTitle(folder / "main" / "title.jpg");
   WriteFoot(folder / "main" / "foot.png");
   WriteEmblem(24, folder / "main" / "logo.png");
-}
-
-void WriteAppIcons(const std::filesystem::path& folder) {
-  for (int size : {256, 48, 16}) {
-    WriteEmblem(size, folder / "icon" / ("app" + std::to_string(size) + ".png"));
-  }
 }

@@ -13,6 +13,3 @@ void AddTitleBarStops(cairo_pattern_t* pattern);
 
 // main/title.jpg (1500 x 50), main/foot.png (712 x 11), main/logo.png (24 x 24).
 void WriteGameBar(const std::filesystem::path& folder);
-
-// The application icon: icon/app256.png, icon/app48.png, icon/app16.png.
-void WriteAppIcons(const std::filesystem::path& folder);

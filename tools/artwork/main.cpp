@@ -1,5 +1,7 @@
 // wgqb-artwork OUTPUT-FOLDER: draws the launcher artwork and every design picture into
-// OUTPUT-FOLDER (Skin/loginback.png and design/...). The output is the same on every run.
+// OUTPUT-FOLDER (Skin/loginback.png, design/... and the theme icons icons/...). The output is the
+// same on every run.
+#include "tools/artwork/AppIcons.h"
 #include "tools/artwork/GameBar.h"
 #include "tools/artwork/GameButtons.h"
 #include "tools/artwork/ImageFile.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     WriteGameBar(output / "design");
     WriteGameButtons(output / "design");
     WriteAppIcons(output / "design");
+    WriteThemeIcons(output / "icons");
     WritePopupBack(output / "design");
   } catch (const std::exception& error) {
     std::cerr << "wgqb-artwork: " << error.what() << "\n";
