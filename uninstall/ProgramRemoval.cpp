@@ -144,6 +144,11 @@ TRemovalPlan PlanProgramRemoval(const std::string& executable) {
   const std::string folder = fs::path(executable).parent_path().string();
   const TOwnedNames owned = OwnedNames(folder, executable);
   if (!IsProtectedFolder(folder) && HoldsOnlyOwned(folder, owned)) {
+    // The data folder's parent is the platform's, shared with its other
+    // games: it goes with the last of them.
+    if (folder == WithoutTrailingDelimiter(DataDir())) {
+      return {{}, {folder}, {fs::path(folder).parent_path().string()}};
+    }
     return {{}, {folder}, {}};
   }
   return OwnFilesOnly(folder, owned);

@@ -18,7 +18,9 @@ struct TRemovalPlan {
 // module, Skin/ with the artwork, the helper programs, what the launcher
 // writes there itself, empty folders) and the folder is none of the user's or
 // the system's own folders and is not reached through a link. Otherwise only
-// the launcher's own files in it go, and the folder stays.
+// the launcher's own files in it go, and the folder stays. When the whole data
+// folder goes, so does the platform's folder around it, if nothing else is left
+// in it.
 TRemovalPlan PlanProgramRemoval(const std::string& executable);
 
 // Whether the folder (an absolute path without a trailing delimiter) must

@@ -94,8 +94,9 @@ TEST_F(ProgramRemovalTest, InTheDataFolderTheSettingsAndWebsiteDataAreTheLaunche
   WriteFile(folder / "WebSession" / "cookies.sqlite", "cookies");
   fs::create_directory_symlink(home_.Root(), folder / "WebSession" / "a link inside");
 
-  EXPECT_EQ(PlanProgramRemoval((folder / "wgqb").string()).Trees,
-            std::vector<std::string>{folder.string()});
+  const TRemovalPlan whole = PlanProgramRemoval((folder / "wgqb").string());
+  EXPECT_EQ(whole.Trees, std::vector<std::string>{folder.string()});
+  EXPECT_EQ(whole.EmptyFolders, std::vector<std::string>{folder.parent_path().string()});
 
   WriteFile(folder / "notes.txt", "mine");
   const TRemovalPlan plan = PlanProgramRemoval((folder / "wgqb").string());

@@ -52,6 +52,9 @@ class UninstallSequenceTest : public testing::Test {
     WriteFile(systemMenu_ / "launcher.desktop", DesktopEntry(program_));
     WriteFile(autostart_ / (kTitle + ".desktop"), DesktopEntry(program_));
     WriteFile(autostart_ / "Other.desktop", DesktopEntry(program_));
+    WriteFile(icons_ / "16x16" / "apps" / "wgqb.png", "icon");
+    WriteFile(icons_ / "48x48" / "apps" / "wgqb.png", "icon");
+    WriteFile(icons_ / "48x48" / "apps" / "other.png", "another program's icon");
     WriteFile(IniFilePath(false), "[Common]\n");
     WriteFile(IniFilePath(true), "[Common]\nLastTimeUpGradeVersion=1.0.0.5\n");
   }
@@ -98,6 +101,7 @@ class UninstallSequenceTest : public testing::Test {
   const fs::path userMenu_ = home_.DataHome() / "applications";
   const fs::path systemMenu_ = home_.SystemData() / "applications";
   const fs::path autostart_ = home_.ConfigHome() / "autostart";
+  const fs::path icons_ = home_.DataHome() / "icons" / "hicolor";
   std::vector<std::string> scripts_;
   std::string scriptText_;
   std::size_t boxesBeforeScript_ = 0;
@@ -144,6 +148,9 @@ TEST_F(UninstallSequenceTest, RemovesExactlyTheLaunchersEntriesThenStartsTheScri
   EXPECT_TRUE(fs::exists(systemMenu_ / "launcher.desktop"));
   EXPECT_FALSE(fs::exists(autostart_ / (kTitle + ".desktop")));
   EXPECT_TRUE(fs::exists(autostart_ / "Other.desktop"));
+  EXPECT_FALSE(fs::exists(icons_ / "16x16")) << "held only the launcher's icon";
+  EXPECT_FALSE(fs::exists(icons_ / "48x48" / "apps" / "wgqb.png"));
+  EXPECT_TRUE(fs::exists(icons_ / "48x48" / "apps" / "other.png"));
   EXPECT_FALSE(fs::exists(IniFilePath(false)));
   EXPECT_TRUE(fs::exists(IniFilePath(true)));
   EXPECT_TRUE(fs::exists(program_)) << "the script removes the program once this has ended";
