@@ -11,6 +11,11 @@
 
 namespace {
 
+// The name and class of every window (WM_CLASS), whatever the program file is
+// called: the installed desktop entries name it as their StartupWMClass, so
+// that docks and task switchers group the windows under the launcher's entry.
+constexpr const char* kWindowClass = "wgqb";
+
 // A backend without native children still answers NativeChildFactory().
 class TNoNativeChildren : public INativeChildFactory {};
 
@@ -18,9 +23,11 @@ class TNoNativeChildren : public INativeChildFactory {};
 
 TGtkBackend::TGtkBackend(std::unique_ptr<INativeChildFactory> children)
     : children_(children ? std::move(children) : std::make_unique<TNoNativeChildren>()) {
+  g_set_prgname(kWindowClass);
   if (!gtk_init_check(nullptr, nullptr)) {
     throw std::runtime_error("cannot open the display");
   }
+  gdk_set_program_class(kWindowClass);
 }
 
 TGtkBackend::~TGtkBackend() {
