@@ -129,16 +129,15 @@ string_value() {
   printf '%s' "$1" | sed 's/\\/\\\\/g'
 }
 
+# An entry named $1 that runs the program with the arguments $2, described as $3.
 desktop_entry() {
-  name=$1
-  arguments=$2
   cat <<ENTRY
 [Desktop Entry]
 Type=Application
 Version=1.0
-Name=$name
-Comment=$title 遊戲登錄器
-Exec=$(exec_argument "$program")$arguments
+Name=$1
+Comment=$3
+Exec=$(exec_argument "$program")$2
 TryExec=$(string_value "$program")
 Icon=$icon_name
 Terminal=false
@@ -180,11 +179,13 @@ install_icons() {
 install_entries() {
   menu="$data_home/applications/$group/$title"
   mkdir -p "$menu"
-  write_file "$menu/$title.desktop" "$(desktop_entry "$title" "")$newline" 644
-  write_file "$menu/卸載$title.desktop" "$(desktop_entry "卸載$title" " /uninst")$newline" 644
+  launcher=$(desktop_entry "$title" "" "$title 遊戲登錄器")
+  write_file "$menu/$title.desktop" "$launcher$newline" 644
+  write_file "$menu/卸載$title.desktop" \
+    "$(desktop_entry "卸載$title" " /uninst" "從這台電腦移除 $title")$newline" 644
   desktop=$(desktop_dir)
   if [ -d "$desktop" ]; then
-    write_file "$desktop/$title.desktop" "$(desktop_entry "$title" "")$newline" 755
+    write_file "$desktop/$title.desktop" "$launcher$newline" 755
   fi
 }
 
