@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs every Debian package the build, the tests and the launcher need,
-# skipping what is already there. Safe to run again.
+# skipping what is already there. Safe to run again. With --fuzz it also
+# installs what scripts/fuzz.sh needs (clang with libFuzzer and the
+# sanitizers' symbolizer), which the normal build does not.
 set -eu
 
 PACKAGES="
@@ -17,6 +19,9 @@ libxcb1-dev libxcb-randr0-dev
 libxext-dev
 ca-certificates openssl
 "
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES="$PACKAGES clang libclang-rt-14-dev llvm"
+fi
 
 missing=""
 for package in $PACKAGES; do
