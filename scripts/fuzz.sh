@@ -24,6 +24,22 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWGQB_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target wgqb_fuzzers -j2
 
+# The harnesses' files stay in memory where /dev/shm is writable.
+SCRATCH_ROOT=/tmp
+[ -w /dev/shm ] && SCRATCH_ROOT=/dev/shm
+
+# Runs a harness with its files in a scratch folder of its own, removed
+# afterwards also when the harness ends on a finding and cannot do it.
+run_harness() {
+  program="$BUILD_DIR/fuzz/$1"
+  shift
+  scratch=$(mktemp -d "$SCRATCH_ROOT/wgqb-fuzz.XXXXXX")
+  harness_status=0
+  TMPDIR="$scratch" "$program" "$@" || harness_status=$?
+  rm -rf "$scratch"
+  return "$harness_status"
+}
+
 status=0
 printf '%-20s %12s %8s  %s\n' harness executions seconds result
 for harness in $HARNESSES; do
@@ -33,7 +49,7 @@ for harness in $HARNESSES; do
   rm -rf "$corpus" "$findings"
   mkdir -p "$corpus" "$findings"
   started=$(date +%s)
-  "$BUILD_DIR/fuzz/$harness" -max_total_time="$DURATION" -timeout=60 -max_len=4096 \
+  run_harness "$harness" -max_total_time="$DURATION" -timeout=60 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "tests/fuzz/seeds/$harness" >"$log" 2>&1 || true
   elapsed=$(($(date +%s) - started))
@@ -43,7 +59,7 @@ for harness in $HARNESSES; do
     [ -e "$finding" ] || continue
     status=1
     again="does it again"
-    "$BUILD_DIR/fuzz/$harness" -timeout=60 "$finding" >/dev/null 2>&1 && again="does not do it again"
+    run_harness "$harness" -timeout=60 "$finding" >/dev/null 2>&1 && again="does not do it again"
     result="FOUND $finding ($again; log: $log)"
   done
   printf '%-20s %12s %8s  %s\n' "$harness" "${executions:-?}" "$elapsed" "$result"

@@ -10,11 +10,11 @@
 namespace {
 
 std::string TemporaryRoot() {
-  if (::access("/dev/shm", W_OK) == 0) {
-    return "/dev/shm";
-  }
   const char* tmp = std::getenv("TMPDIR");
-  return tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+  if (tmp != nullptr && tmp[0] == '/') {
+    return tmp;
+  }
+  return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <string>
 
 // A private folder for harnesses that write files, removed with everything
-// in it when the harness ends normally. It lives in /dev/shm where that is
-// writable, so that the many small writes and syncs of a run stay in memory.
+// in it when the harness ends normally. It lives in $TMPDIR when that is
+// set, else in /dev/shm where that is writable, so that the many small
+// writes and syncs of a run stay in memory.
 class FuzzFolder {
  public:
   FuzzFolder();
