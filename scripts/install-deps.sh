@@ -14,7 +14,7 @@ libcurl4-openssl-dev libpugixml-dev libsodium-dev libx11-dev
 libcpp-httplib-dev
 fonts-wqy-microhei fonts-dejavu-core
 xvfb xauth openbox trayer xcompmgr xdotool x11-utils imagemagick
-desktop-file-utils dbus dbus-x11 at-spi2-core curl procps
+desktop-file-utils libglib2.0-bin dbus dbus-x11 at-spi2-core curl procps
 libxcb1-dev libxcb-randr0-dev
 libxext-dev
 ca-certificates openssl

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/e2e/app/LauncherProcess.h"
+#include "tests/e2e/app/MessageBoxKeys.h"
 #include "tests/support/DisplayStack.h"
-#include "tests/support/DisplayStackInput.h"
 #include "tests/unit/uninstall/RunningCopy.h"
 
 // The uninstaller as a player meets it: the built launcher, installed in a
@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace input = wgqb::testsupport::input;
 using namespace std::chrono_literals;
 using wgqb::testsupport::DisplayStackTest;
 using wgqb::testsupport::WaitUntil;
@@ -84,19 +83,8 @@ class UninstallE2eTest : public DisplayStackTest {
     return paths;
   }
 
-  // Waits for the box captioned `caption`, brings it to the front and
-  // presses `key` in it.
   static void Answer(const std::string& caption, const std::string& key) {
-    const auto shown = [&] {
-      const auto window = Stack().Screen().FindWindow(caption);
-      return window && Stack().Screen().IsMapped(*window);
-    };
-    ASSERT_TRUE(WaitUntil(shown, 30s)) << "no box captioned " << caption;
-    const auto box = *Stack().Screen().FindWindow(caption);
-    input::Xdotool({"windowactivate", "--sync", std::to_string(box)});
-    std::this_thread::sleep_for(300ms);
-    input::PressKey(key);
-    ASSERT_TRUE(WaitUntil([&] { return !shown(); }, 10s)) << caption << " stays after " << key;
+    AnswerBox(Stack().Screen(), caption, key);
   }
 
   fs::path home_;
@@ -135,7 +123,7 @@ TEST_F(UninstallE2eTest, AnsweredAsAPlayerWouldItRemovesTheLauncherAndNothingEls
   Answer("提示", "Return");
   EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
 
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(dataFolder_); }, 20s));
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(dataFolder_.parent_path()); }, 20s));
   const std::vector<std::string> left = {
       (home_ / ".config").string(),
       (home_ / ".config" / "autostart").string(),
@@ -145,7 +133,6 @@ TEST_F(UninstallE2eTest, AnsweredAsAPlayerWouldItRemovesTheLauncherAndNothingEls
       (menu_ / "星樂遊戲中心").string(),
       (menu_ / "星樂遊戲中心" / "其他遊戲").string(),
       (menu_ / "星樂遊戲中心" / "其他遊戲" / "other.desktop").string(),
-      (home_ / ".local" / "share" / fs::path(u8"星樂")).string(),
       (home_ / "Desktop").string(),
       (home_ / "Documents").string(),
       (home_ / "Documents" / "mine.txt").string(),
