@@ -4,7 +4,6 @@
 // no field code left; the entry is active until it is deleted.
 #include <glib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,14 +14,9 @@
 #include "platform/posix/GLibHandles.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 // Arguments are separated by NUL, which no argument can hold.
 std::vector<std::string> Arguments(std::string_view text) {
@@ -75,12 +69,16 @@ bool GetsAnEntry(std::string_view name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
+const FuzzFolder folder;
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetFuzzEnvironment("XDG_CONFIG_HOME", folder.Path());
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const FuzzFolder folder;
-  static const bool configured = setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1) == 0;
-  Require(configured);
   const auto fields = SplitFields(data, size, 3);
   const std::string name(fields[0]);
   const TAutoStartCommand command{std::string(fields[1]), Arguments(fields[2])};

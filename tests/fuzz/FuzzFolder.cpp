@@ -41,3 +41,10 @@ void WriteFuzzFile(const std::string& path, std::string_view bytes) {
     std::abort();
   }
 }
+
+void SetFuzzEnvironment(const char* name, const std::string& value) {
+  if (::setenv(name, value.c_str(), 1) != 0) {
+    std::perror("wgqb fuzz: setenv");
+    std::abort();
+  }
+}

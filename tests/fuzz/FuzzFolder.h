@@ -23,3 +23,6 @@ class FuzzFolder {
 // Writes bytes as the whole content of path; aborts the run when it cannot,
 // since every later result would be meaningless.
 void WriteFuzzFile(const std::string& path, std::string_view bytes);
+
+// Sets an environment variable; aborts the run when it cannot.
+void SetFuzzEnvironment(const char* name, const std::string& value);

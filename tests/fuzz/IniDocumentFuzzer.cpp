@@ -1,11 +1,11 @@
 // Reading INI text of any content: parsing and serialising again gives the
 // same bytes, lookups ignore ASCII case, and values never carry a NUL.
-#include <cstdlib>
 #include <string>
 
 #include "core/IniDocument.h"
 #include "core/TextEncoding.h"
 #include "tests/fuzz/FuzzFields.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
 
@@ -38,15 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view fileBytes = fields[2];
 
   const IniDocument document = IniDocument::Parse(fileBytes);
-  if (SurvivesConversion(fileBytes) && document.Serialize() != fileBytes) {
-    std::abort();
-  }
+  Require(!SurvivesConversion(fileBytes) || document.Serialize() == fileBytes);
   const auto value = document.Value(section, key);
-  if (value && value->find('\0') != std::string::npos) {
-    std::abort();
-  }
-  if (document.Value(AsciiUpper(section), AsciiUpper(key)) != value) {
-    std::abort();
-  }
+  Require(!value || value->find('\0') == std::string::npos);
+  Require(document.Value(AsciiUpper(section), AsciiUpper(key)) == value);
   return 0;
 }

@@ -2,7 +2,6 @@
 // keeps the file's encoding and every other line byte for byte, and the
 // value reads back by the reading rules; a write that fails leaves the file
 // as it was. No temporary file is ever left beside it.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,18 +12,13 @@
 #include "core/TextEncoding.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::size_t kUnlimitedUnits = 1 << 20;
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 struct Line {
   std::string text;

@@ -4,20 +4,14 @@
 // from its own decimal and "$" forms.
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "core/IntegerText.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 bool AllOf(std::string_view text, const char* allowed) {
   return text.find_first_not_of(allowed) == std::string_view::npos;

@@ -4,22 +4,16 @@
 // read back from their own text, and a history written by the rules keeps
 // its form and the id appended to it.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "popup/PopupFeed.h"
 #include "popup/PopupHistory.h"
 #include "tests/fuzz/FuzzFields.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
 
 constexpr TLocalDateTime kDefaultNow{2024, 5, 17, 12, 30, 0};
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 std::string FeedText(const TLocalDateTime& t) {
   char text[64];

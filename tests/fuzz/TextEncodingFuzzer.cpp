@@ -3,21 +3,15 @@
 // unchanged, and a cut to a number of UTF-16 units is the longest prefix that
 // fits.
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/TextEncoding.h"
 #include "platform/posix/GLibHandles.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 // GLib stops at NUL, which both forms can hold.
 bool IsWellFormedUtf8(std::string text) {

@@ -3,7 +3,6 @@
 // tests, and the signature field checked against a fixed installer. Only the
 // one true signature text verifies, and the same field decoded as the public
 // key verifies only when it is the true key.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "core/IniFile.h"
 #include "core/uPublicConfig.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/Require.h"
 #include "windows/InstallerSignature.h"
 
 namespace {
@@ -19,12 +19,6 @@ constexpr std::string_view kInstallerBytes = "#!/bin/sh\n";
 const std::string kPublicKey = "/jGgVyWDJUvTfrU0zQ4i3r9TM0KxZ3q0mbmBrWNNkCs=";
 const std::string kSignature =
     "DQkfL9rPHq5DvMmWce4RDaa5gLwMr8XDEsWpOpoMvWsMubLz62gTXykHX+kmEYWOJQgrDJFTTEerTRZX0E18Aw==";
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 struct Offer {
   std::string version;

@@ -6,7 +6,6 @@
 // the text after the command's prefix.
 #include <glib.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/TextEncoding.h"
@@ -14,6 +13,7 @@
 #include "core/uPublicUnit.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/Require.h"
 #include "windows/LoginAddresses.h"
 #include "windows/ReloadCommand.h"
 #include "windows/WebAddress.h"
@@ -21,12 +21,6 @@
 namespace {
 
 constexpr std::string_view kReloadPrefix = "client://loadgame|";
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 bool IsReadValue(const std::string& value) {
   return g_utf8_validate_len(value.data(), value.size(), nullptr) &&
@@ -64,12 +58,16 @@ void CheckAddress(const std::string& url) {
   }
 }
 
+const FuzzFolder folder;
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetFuzzEnvironment("XDG_DATA_HOME", folder.Path());
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const FuzzFolder folder;
-  static const bool configured = setenv("XDG_DATA_HOME", folder.Path().c_str(), 1) == 0;
-  Require(configured);
   const auto fields = SplitFields(data, size, 2);
   WriteFuzzFile(IniFilePath(false), fields[1]);
   LoadLanderConfig();
