@@ -92,9 +92,11 @@ void TGtkWindowPeer::SetIcon(cairo_surface_t* icon) {
       icon, 0, 0, cairo_image_surface_get_width(icon), cairo_image_surface_get_height(icon)));
   gtk_window_set_icon(Window(), pixbuf.get());
   // Message boxes and menus show the application's icon too.
-  if (gtk_window_get_default_icon_list() == nullptr) {
+  GList* defaults = gtk_window_get_default_icon_list();
+  if (defaults == nullptr) {
     gtk_window_set_default_icon(pixbuf.get());
   }
+  g_list_free(defaults);
 }
 
 void TGtkWindowPeer::Show(int showCmd) {
