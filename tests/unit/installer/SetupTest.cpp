@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Shortcuts.h"
+#include "tests/unit/core/TestHome.h"
+#include "tests/unit/uninstall/RunningCopy.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kTitle = "星樂霧港奇兵錄";
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+// The installer as a child process, its output kept in a file.
+class SetupRun {
+ public:
+  SetupRun(const std::vector<std::string>& arguments, const fs::path& log) {
+    std::vector<std::string> argv = {"/bin/sh", WGQB_SETUP, "--no-start"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) {
+      pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn(&pid_, "/bin/sh", &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~SetupRun() { Wait(60s); }
+
+  // The exit code, once the installer has ended within timeout.
+  std::optional<int> Wait(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!status_ && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      } else {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+class SetupTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_.Set("DISPLAY", std::nullopt);
+    home_.Set("WAYLAND_DISPLAY", std::nullopt);
+    fs::create_directories(home_.Home() / "Desktop");
+  }
+
+  std::optional<int> Install(const std::vector<std::string>& arguments = {}) {
+    return SetupRun(arguments, Log()).Wait(60s);
+  }
+
+  fs::path Log() const { return home_.Root() / "setup.log"; }
+  fs::path Program() const { return fs::path(DataFolder()) / "wgqb"; }
+  fs::path DataFolder() const { return DataHome() / "星樂" / "wgqb"; }
+  fs::path DataHome() const { return std::getenv("XDG_DATA_HOME"); }
+  fs::path MenuFolder() const { return DataHome() / "applications" / "星樂遊戲中心" / kTitle; }
+
+  std::vector<fs::path> Shortcuts() const {
+    return {MenuFolder() / (kTitle + ".desktop"), MenuFolder() / ("卸載" + kTitle + ".desktop"),
+            home_.Home() / "Desktop" / (kTitle + ".desktop")};
+  }
+
+  // Files the installer staged and left behind anywhere in the test's folder.
+  std::vector<std::string> StagedFiles() const {
+    std::vector<std::string> staged;
+    for (const auto& entry : fs::recursive_directory_iterator(home_.Root())) {
+      if (entry.path().filename().string().find(".setup-") != std::string::npos) {
+        staged.push_back(entry.path().string());
+      }
+    }
+    return staged;
+  }
+
+  TestHome home_;
+};
+
+TEST_F(SetupTest, EveryShortcutStartsTheInstalledProgramWhateverCharactersItsPathHolds) {
+  for (const std::string folder :
+       {"data", "data with blanks", R"(quotes "a" 'b')", R"(shell $HOME `x` \n %f %%)"}) {
+    SCOPED_TRACE(folder);
+    home_.Set("XDG_DATA_HOME", (home_.Root() / folder).string());
+    ASSERT_EQ(Install(), 0) << ReadFile(Log());
+    ASSERT_TRUE(fs::is_regular_file(Program()));
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "wgqb-webengine.so"));
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Skin" / "loginback.png"));
+    for (const fs::path& shortcut : Shortcuts()) {
+      EXPECT_EQ(ShortcutProgram(shortcut.string()), Program().string()) << shortcut;
+      const std::string validate = "desktop-file-validate " + ShellQuoted(shortcut.string());
+      EXPECT_EQ(std::system(validate.c_str()), 0) << shortcut;
+    }
+  }
+}
+
+TEST_F(SetupTest, SettingsGivenFillOnlyANewLanderIniAndNothingStagedIsLeft) {
+  ASSERT_EQ(Install({"SiteBase=http://first.example", "UpdatePublicKey=a2V5"}), 0);
+  const std::string firstSettings = ReadFile(DataFolder() / "lander.ini");
+  EXPECT_EQ(firstSettings, "[Common]\nSiteBase=http://first.example\nUpdatePublicKey=a2V5\n");
+  EXPECT_EQ(ReadFile(DataFolder() / "UpGrade.ini"), "[Common]\nLastTimeUpGradeVersion=1.0.0.0\n");
+
+  WriteFile(DataFolder() / "UpGrade.ini", "[Common]\nLastTimeUpGradeVersion=1.0.0.5\n");
+  ASSERT_EQ(Install({"SiteBase=http://second.example"}), 0);
+  EXPECT_EQ(ReadFile(DataFolder() / "lander.ini"), firstSettings);
+  EXPECT_EQ(ReadFile(DataFolder() / "UpGrade.ini"), "[Common]\nLastTimeUpGradeVersion=1.0.0.5\n");
+  EXPECT_EQ(StagedFiles(), std::vector<std::string>{});
+}
+
+TEST_F(SetupTest, ArgumentsThatAreNoSettingsInstallNothing) {
+  for (const std::string argument :
+       {"--start-later", "1Site=x", "Site Base=x", "SiteBase=a\nb=c"}) {
+    SCOPED_TRACE(argument);
+    EXPECT_EQ(Install({argument}), 1);
+    EXPECT_FALSE(fs::exists(DataFolder()));
+  }
+}
+
+TEST_F(SetupTest, ALauncherThatIsStillEndingIsWaitedForBeforeItsProgramIsReplaced) {
+  ASSERT_EQ(Install(), 0);
+  const std::string installed = ReadFile(Program());
+  fs::remove(Program());
+  auto ending = std::make_unique<RunningCopy>(CopySleeper(DataFolder(), "wgqb"));
+
+  SetupRun setup({}, Log());
+  EXPECT_FALSE(setup.Wait(1500ms)) << "replaced the program of a launcher that still runs";
+  ending.reset();
+  EXPECT_EQ(setup.Wait(10s), 0) << ReadFile(Log());
+  EXPECT_TRUE(ReadFile(Program()) == installed);
+}
+
+}  // namespace
