@@ -5,12 +5,32 @@
 # Unit tests run two at a time. End-to-end tests run one at a time: each
 # starts its own X server, window manager and web engine, and two of them
 # side by side on a small machine make each other's time limits flaky.
+#
+# SANITIZE=address (with undefined behaviour) or SANITIZE=thread builds a
+# sanitizer build into build-$SANITIZE (or $BUILD_DIR) and runs the unit tests
+# there: all of them for address, those with worker threads for thread.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+SANITIZE=${SANITIZE:-}
+if [ -n "$SANITIZE" ]; then
+  BUILD_DIR=${BUILD_DIR:-build-$SANITIZE}
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWGQB_SANITIZE="$SANITIZE" >/dev/null
+fi
 BUILD_DIR=${BUILD_DIR:-build}
+export BUILD_DIR
+./scripts/build.sh
 cd "$BUILD_DIR"
+case "$SANITIZE" in
+  address)
+    exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e
+    ;;
+  thread)
+    exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e \
+      -R 'UpdataThread|ClearCache|Popup|Thread|HttpClient'
+    ;;
+esac
 status=0
 ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e || status=1
 ctest --output-on-failure --no-tests=error --timeout 600 -L e2e || status=1
