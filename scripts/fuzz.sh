@@ -6,7 +6,7 @@
 #
 # Each harness runs SECONDS (600 by default) on a fresh working corpus in
 # $BUILD_DIR/fuzz/corpus/<harness>, seeded from tests/fuzz/seeds/<harness>.
-# A finding (crash, sanitizer report, an input that takes more than 60 s,
+# A finding (crash, sanitizer report, an input that takes 60 s or more,
 # memory blow-up) ends that harness's run and is left in
 # $BUILD_DIR/fuzz/findings/<harness>; the script then fails. Each finding is
 # run once more on its own, and the table says whether it did it again (on a
@@ -49,7 +49,7 @@ for harness in $HARNESSES; do
   rm -rf "$corpus" "$findings"
   mkdir -p "$corpus" "$findings"
   started=$(date +%s)
-  run_harness "$harness" -max_total_time="$DURATION" -timeout=60 -max_len=4096 \
+  run_harness "$harness" -max_total_time="$DURATION" -timeout=60 -report_slow_units=60 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "tests/fuzz/seeds/$harness" >"$log" 2>&1 || true
   elapsed=$(($(date +%s) - started))
