@@ -86,6 +86,27 @@ File CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem:
   return file;
 }
 
+// Any nonzero answer makes libcurl abandon the transfer. An exception must not
+// cross libcurl's frames: it stops the transfer too.
+int ReportProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+  const auto& progress = *static_cast<const THttpProgress*>(user);
+  try {
+    return progress(static_cast<std::uint64_t>(received), static_cast<std::uint64_t>(total)) ? 0
+                                                                                             : 1;
+  } catch (...) {
+    return 1;
+  }
+}
+
+void WatchProgress(CURL* handle, const THttpProgress& progress) {
+  if (!progress) {
+    return;
+  }
+  Curl()->EasySetopt(handle, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+  Curl()->EasySetopt(handle, CURLOPT_XFERINFODATA, &progress);
+  Curl()->EasySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+}
+
 bool Receive(CURL* handle, File file) {
   Curl()->EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendToFile);
   Curl()->EasySetopt(handle, CURLOPT_WRITEDATA, file.get());
@@ -119,11 +140,12 @@ std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t m
 }
 
 bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
-                   const THttpLimits& limits) {
+                   const THttpLimits& limits, const THttpProgress& progress) {
   CurlEasy curl = MakeGet(url, limits);
   if (!curl) {
     return false;
   }
+  WatchProgress(curl.get(), progress);
   std::filesystem::path temporary;
   File file = CreateTemporaryBeside(target, temporary);
   if (!file) {

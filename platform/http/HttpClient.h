@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +28,16 @@ bool HttpClientStartUp();
 std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t maxBytes,
                                            const THttpLimits& limits = {});
 
+// Told how far a transfer is: the body bytes received so far and the size the
+// server declared (0 while none is known). Returning false stops the transfer,
+// which then fails. It runs on the transferring thread, often while data
+// arrives and at least about once a second while none does, so a stop takes
+// effect within about a second even on a stalled line.
+using THttpProgress = std::function<bool(std::uint64_t received, std::uint64_t total)>;
+
 // Streams the body of url into target. The body is written to a temporary file
 // in target's folder and renamed over target only when it arrived whole, so a
-// failure leaves no partial file and an existing target untouched.
+// failure (a stop by `progress` included) leaves no partial file and an
+// existing target untouched.
 bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
-                   const THttpLimits& limits = {});
+                   const THttpLimits& limits = {}, const THttpProgress& progress = {});

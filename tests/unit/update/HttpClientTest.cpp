@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "LocalWebServer.h"
 #include "tests/unit/core/TestHome.h"
@@ -12,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kSlowBytes = 64 * 1024;
 
 // A stall ends after one second instead of thirty; the behaviour is that of the defaults.
 const THttpLimits kQuickLimits{2000ms, 1, 1s, 5};
@@ -47,6 +53,8 @@ class HttpClientTest : public testing::Test {
     });
     ServeStall(FServer, "/stall", 1000);
     ServeBrokenBody(FServer, "/broken", 4 * kMiB, kMiB);
+    ServeSlowly(
+        FServer, "/slow", [] { return std::string(kSlowBytes, 's'); }, kSlowBytes / 16, 20ms);
     FServer.Start();
   }
 
@@ -105,6 +113,57 @@ TEST_F(HttpClientTest, GetToFileReplacesTheTargetOnlyWhenComplete) {
 
 TEST_F(HttpClientTest, GetToFileFailsWhenTheFolderIsMissing) {
   EXPECT_FALSE(HttpGetToFile(FServer.Url("/small"), FFolder / "absent" / "download", kQuickLimits));
+}
+
+TEST_F(HttpClientTest, GetToFileReportsTheProgressOfTheTransfer) {
+  using TReport = std::pair<std::uint64_t, std::uint64_t>;
+  std::vector<TReport> reports;
+  const THttpProgress record = [&](std::uint64_t received, std::uint64_t total) {
+    reports.emplace_back(received, total);
+    return true;
+  };
+
+  ASSERT_TRUE(HttpGetToFile(FServer.Url("/slow"), FFolder / "download", kQuickLimits, record));
+
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), (TReport{kSlowBytes, kSlowBytes}));
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  const auto partway = std::count_if(reports.begin(), reports.end(), [](const auto& report) {
+    return report.first > 0 && report.first < kSlowBytes && report.second == kSlowBytes;
+  });
+  EXPECT_GT(partway, 1) << "the transfer is reported while it runs";
+}
+
+// A stop takes effect at the next report: while data arrives, or within about
+// a second on a line where nothing arrives (the stall here would otherwise
+// hold the transfer for 30 s).
+TEST_F(HttpClientTest, AStopFromTheProgressEndsTheTransferAtOnceAndLeavesTheTargetAlone) {
+  struct TCase {
+    const char* What;
+    const char* Path;
+  };
+  const TCase cases[] = {{"while data arrives", "/slow"}, {"on a stalled line", "/stall"}};
+  const THttpLimits patient{2000ms, 1, 30s, 5};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const auto target = FFolder / "download";
+    WriteFile(target, "previous");
+    std::atomic<bool> stop = false;
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(200ms);
+      stop = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(HttpGetToFile(FServer.Url(c.Path), target, patient,
+                               [&](std::uint64_t, std::uint64_t) { return !stop; }));
+
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(ReadFile(target), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 1)
+        << "the partial file is gone";
+  }
 }
 
 // Certificates are checked: a server whose certificate no authority vouches

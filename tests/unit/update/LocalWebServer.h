@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -94,4 +96,24 @@ inline void ServeBrokenBody(TLocalWebServer& server, const std::string& path,
               return sink.write(part.data(), part.size());
             });
       });
+}
+
+// Sends body in chunks of chunkBytes with a pause before each, its length
+// declared up front, as a slow line delivers it. The body is read when the
+// request comes.
+inline void ServeSlowly(TLocalWebServer& server, const std::string& path,
+                        std::function<std::string()> body, std::size_t chunkBytes,
+                        std::chrono::milliseconds pause) {
+  server.Routes().Get(path, [&server, body, chunkBytes, pause](const httplib::Request&,
+                                                               httplib::Response& response) {
+    auto bytes = std::make_shared<const std::string>(body());
+    response.set_content_provider(
+        bytes->size(), "application/octet-stream",
+        [&server, bytes, chunkBytes, pause](std::size_t offset, std::size_t,
+                                            httplib::DataSink& sink) {
+          std::this_thread::sleep_for(pause);
+          const std::size_t size = std::min(chunkBytes, bytes->size() - offset);
+          return !server.Stopping() && sink.write(bytes->data() + offset, size);
+        });
+  });
 }
