@@ -10,6 +10,8 @@
 
 struct TApplication::SyncCall {
   std::function<void()> Fn;
+  // A queued call: nobody waits for it.
+  bool Queued = false;
   std::exception_ptr Error;
   bool Done = false;
   std::condition_variable DoneChanged;
@@ -111,16 +113,32 @@ void TApplication::Synchronize(std::function<void()> fn) {
   }
   auto call = std::make_shared<SyncCall>();
   call->Fn = std::move(fn);
-  {
-    std::lock_guard lock(queueMutex_);
-    syncCalls_.push_back(call);
-  }
-  Wake();
+  EnqueueCall(call);
   std::unique_lock lock(queueMutex_);
   call->DoneChanged.wait(lock, [&] { return call->Done; });
   if (call->Error) {
     std::rethrow_exception(call->Error);
   }
+}
+
+void TApplication::Queue(std::function<void()> fn) {
+  auto call = std::make_shared<SyncCall>();
+  call->Fn = std::move(fn);
+  call->Queued = true;
+  EnqueueCall(std::move(call));
+}
+
+void TApplication::EnqueueCall(std::shared_ptr<SyncCall> call) {
+  {
+    std::lock_guard lock(queueMutex_);
+    syncCalls_.push_back(std::move(call));
+  }
+  Wake();
+}
+
+void TApplication::DropQueuedCalls() {
+  std::lock_guard lock(queueMutex_);
+  std::erase_if(syncCalls_, [](const auto& call) { return call->Queued; });
 }
 
 void TApplication::Wake() {
@@ -139,6 +157,12 @@ void TApplication::RunSyncCalls() {
       }
       call = syncCalls_.front();
       syncCalls_.pop_front();
+    }
+    if (call->Queued) {
+      if (!terminated_) {
+        RunGuarded(call->Fn);
+      }
+      continue;
     }
     try {
       call->Fn();

@@ -101,6 +101,12 @@ class TApplication {
   // Runs `fn` on the GUI thread and waits for it; an exception it throws is
   // thrown again in the caller.
   void Synchronize(std::function<void()> fn);
+  // Runs `fn` on the GUI thread later; returns at once. Queued and synchronous
+  // calls run in the order they were made, so a caller's synchronous call finds
+  // its earlier queued ones done. A queued call never runs once the
+  // application is told to terminate: the windows it was meant for may be
+  // going. A failure it raises ends there.
+  void Queue(std::function<void()> fn);
 
   // Timers keyed by (handle, id): starting an id again replaces it. Each
   // period posts Msg::Timer with wParam = id unless one is still queued.
@@ -156,7 +162,9 @@ class TApplication {
   void Wake();
   void DispatchQueued(TMsg msg);
   bool RunHooks(TMsg& msg);
+  void EnqueueCall(std::shared_ptr<SyncCall> call);
   void RunSyncCalls();
+  void DropQueuedCalls();
   void FreeReleasedForms();
   void TimerTicked(THandle handle, std::uintptr_t id);
   void DestroyForms();
@@ -176,6 +184,7 @@ class TApplication {
 
   mutable std::mutex queueMutex_;
   std::deque<TMsg> queue_;
+  // Synchronous and queued calls, in the order they were made.
   std::deque<std::shared_ptr<SyncCall>> syncCalls_;
 
   std::map<std::pair<THandle, std::uintptr_t>, TimerEntry> timers_;

@@ -107,6 +107,7 @@ void TApplication::Finalize() {
     std::lock_guard lock(queueMutex_);
     queue_.clear();
   }
+  DropQueuedCalls();
   RunSyncCalls();
   targets_.clear();
   parents_.clear();

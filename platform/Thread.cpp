@@ -58,3 +58,7 @@ void TThread::WaitFor() {
 void TThread::Synchronize(std::function<void()> fn) {
   Application().Synchronize(std::move(fn));
 }
+
+void TThread::Queue(std::function<void()> fn) {
+  Application().Queue(std::move(fn));
+}

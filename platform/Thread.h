@@ -38,6 +38,8 @@ class TThread {
   virtual void Execute() = 0;
   // Runs `fn` on the GUI thread and waits for it.
   static void Synchronize(std::function<void()> fn);
+  // Runs `fn` on the GUI thread later, without waiting (TApplication::Queue).
+  static void Queue(std::function<void()> fn);
 
  private:
   static void Start(std::shared_ptr<TThread> thread);

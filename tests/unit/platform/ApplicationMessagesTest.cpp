@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -163,6 +165,42 @@ TEST_F(ApplicationMessagesTest, SynchronizeRunsOnTheGuiThreadAndRethrowsInTheCal
   worker.join();
   EXPECT_EQ(ranOn, std::this_thread::get_id());
   EXPECT_TRUE(rethrown);
+}
+
+// The worker goes on at once; its calls reach the GUI thread in the order it
+// made them, queued or synchronous, and a failing one stops nothing else.
+TEST_F(ApplicationMessagesTest,
+       QueuedCallsNeverHoldTheWorkerAndKeepTheirPlaceBeforeSynchronousOnes) {
+  std::vector<std::string> ran;
+  std::atomic<bool> queued = false;
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    Application().Queue([&] { ran.push_back("first"); });
+    Application().Queue([] { throw std::runtime_error("boom"); });
+    Application().Queue([&] { ran.push_back("second"); });
+    queued = true;
+    Application().Synchronize([&] { ran.push_back("synchronous"); });
+    done = true;
+  });
+  for (int i = 0; i < 5000 && !queued; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(queued) << "the worker waited for the GUI thread";
+  EXPECT_TRUE(ran.empty());
+
+  EXPECT_TRUE(app.Backend().PumpUntil([&] { return done.load(); }));
+  worker.join();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "synchronous"}));
+}
+
+TEST_F(ApplicationMessagesTest, QueuedCallsNeverRunOnceTheApplicationIsTerminating) {
+  bool ran = false;
+  std::thread([&] { Application().Queue([&] { ran = true; }); }).join();
+  Application().Terminate();
+  app.Pump();
+  std::thread([&] { Application().Queue([&] { ran = true; }); }).join();
+  app.Pump();
+  EXPECT_FALSE(ran);
 }
 
 TEST_F(ApplicationMessagesTest, RunReturnsAtOnceWithoutAMainForm) {
