@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -101,6 +103,24 @@ void TCanvas::FillRect(const TRect& rect) {
   cairo_save(context_);
   SetSourceColor(context_, brush_.Color);
   cairo_rectangle(context_, rect.Left, rect.Top, rect.Width(), rect.Height());
+  cairo_fill(context_);
+  cairo_restore(context_);
+}
+
+void TCanvas::FillRoundRect(const TRect& rect, int radius) {
+  if (context_ == nullptr || brush_.Style == TBrushStyle::Clear || rect.Width() <= 0 ||
+      rect.Height() <= 0) {
+    return;
+  }
+  const double r = std::min({radius, rect.Width() / 2, rect.Height() / 2}) * 1.0;
+  cairo_save(context_);
+  SetSourceColor(context_, brush_.Color);
+  cairo_new_sub_path(context_);
+  cairo_arc(context_, rect.Right - r, rect.Top + r, r, -M_PI / 2, 0);
+  cairo_arc(context_, rect.Right - r, rect.Bottom - r, r, 0, M_PI / 2);
+  cairo_arc(context_, rect.Left + r, rect.Bottom - r, r, M_PI / 2, M_PI);
+  cairo_arc(context_, rect.Left + r, rect.Top + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(context_);
   cairo_fill(context_);
   cairo_restore(context_);
 }

@@ -44,6 +44,9 @@ class TCanvas {
   // Fills with the brush (unless it is clear), then outlines with the pen.
   void Rectangle(const TRect& rect);
   void FillRect(const TRect& rect);
+  // Fills with the brush, the corners rounded with `radius` (at most half the
+  // shorter side).
+  void FillRoundRect(const TRect& rect, int radius);
 
   // One line of text with its top-left corner at (x, y); the background is
   // filled with the brush unless the brush is clear.

@@ -87,6 +87,17 @@ TEST_F(CanvasTest, HollowRectangleWithADashedPenOutlinesWithGaps) {
   EXPECT_EQ(CountNotWhite({12, 7, 88, 33}), 0) << "hollow";
 }
 
+TEST_F(CanvasTest, RoundRectFillsInsideItsCornersOnly) {
+  canvas().Brush().Color = clRed;
+  canvas().FillRoundRect({10, 10, 90, 30}, 10);
+
+  EXPECT_EQ(Rgb(50, 20), 0xFF0000u) << "middle";
+  EXPECT_EQ(Rgb(11, 20), 0xFF0000u) << "middle of the left edge";
+  EXPECT_EQ(Rgb(10, 10), 0xFFFFFFu) << "top-left corner";
+  EXPECT_EQ(Rgb(89, 29), 0xFFFFFFu) << "bottom-right corner";
+  EXPECT_EQ(CountNotWhite({0, 0, 100, 10}) + CountNotWhite({0, 30, 100, 40}), 0);
+}
+
 TEST_F(CanvasTest, StretchDrawScalesAGraphicIntoTheRectangle) {
   TBitmap source(2, 1);
   source.Canvas().Brush().Color = clRed;
