@@ -56,9 +56,18 @@ void TUpdataThread::Execute() {
   }
   FMsg = "檢測到最新版本" + offer->CurrentVersion + "，確認更新！";
   Synchronize([this] { ShowMsg(); });
-  Synchronize([this] { FWindows.HideLauncher(); });
+  Synchronize([this] {
+    FWindows.HideLauncher();
+    FWindows.ShowProgress([cancelled = FCancelled] { *cancelled = true; });
+  });
 
-  if (!DownloadInstaller(*offer)) {
+  const TDownload download = DownloadInstaller(*offer);
+  Synchronize([this] { FWindows.CloseProgress(); });
+  if (download == TDownload::Cancelled) {
+    Synchronize([this] { FWindows.ShowLauncher(); });
+    return;
+  }
+  if (download == TDownload::Failed) {
     FMsg = "網絡出錯";
     Synchronize([this] { ShowMsg(); });
     // Hidden windows and no way back to them would leave a launcher nobody can reach.
@@ -101,19 +110,42 @@ std::string TUpdataThread::InstallerPath() const {
 }
 
 // Only an installer signed with the configured key is kept; any other is
-// removed and counts as a failed download.
-bool TUpdataThread::DownloadInstaller(const TOffer& offer) const {
+// removed and counts as a failed download. A download cancelled as it
+// completes leaves no installer either.
+TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) const {
   const std::string installer = InstallerPath();
-  if (!HttpGetToFile(FSettings.InstallerUrl, installer, FSettings.Limits)) {
-    return false;
+  TProgressPacer pacer;
+  const bool received = HttpGetToFile(FSettings.InstallerUrl, installer, FSettings.Limits,
+                                      [&](std::uint64_t bytes, std::uint64_t total) {
+                                        return ReportProgress(pacer, bytes, total);
+                                      });
+  std::error_code ignored;
+  if (*FCancelled) {
+    if (received) {
+      std::filesystem::remove(installer, ignored);
+    }
+    return TDownload::Cancelled;
+  }
+  if (!received) {
+    return TDownload::Failed;
   }
   if (!IsInstallerSignatureValid(installer, offer.Signature, FSettings.PublicKey)) {
-    std::error_code ignored;
     std::filesystem::remove(installer, ignored);
-    return false;
+    return TDownload::Failed;
   }
   MakeExecutable(installer);
-  return true;
+  return TDownload::Done;
+}
+
+// Runs on this thread for every report of the transfer; the window gets a
+// few a second, queued, so the transfer never waits for the GUI thread.
+// Returns whether the transfer goes on.
+bool TUpdataThread::ReportProgress(TProgressPacer& pacer, std::uint64_t received,
+                                   std::uint64_t total) const {
+  if (const auto progress = pacer.Take(received, total, TProgressPacer::TClock::now())) {
+    Queue([&windows = FWindows, progress = *progress] { windows.UpdateProgress(progress); });
+  }
+  return !*FCancelled;
 }
 
 void TUpdataThread::ShowMsg() {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Thread.h"
 #include "platform/http/HttpClient.h"
+#include "windows/DownloadProgress.h"
 
 // The launcher windows as the update checker needs them; the login window
 // implements this. Every call arrives on the GUI thread.
@@ -16,6 +21,12 @@ class IUpdateWindows {
   virtual void ShowLauncher() = 0;
   // Closes the login window, which ends the application.
   virtual void CloseApp() = 0;
+  // Shows the installer download's progress window; `cancel` runs when the
+  // player cancels the download there.
+  virtual void ShowProgress(std::function<void()> cancel) = 0;
+  // Shows how far the download is; nothing while no progress window is open.
+  virtual void UpdateProgress(const TDownloadProgress& progress) = 0;
+  virtual void CloseProgress() = 0;
 
  protected:
   ~IUpdateWindows() = default;
@@ -37,7 +48,9 @@ struct TUpdateSettings {
 
 // Once per start: fetches the version file and, when it offers a newer build
 // that applies to this one, tells the player, downloads and checks the
-// installer, starts it, records its version and closes the launcher.
+// installer, starts it, records its version and closes the launcher. While
+// the installer downloads, a progress window shows; the player may cancel
+// there, and the launcher comes back as if no update had been offered.
 class TUpdataThread : public TThread {
  public:
   explicit TUpdataThread(IUpdateWindows& windows,
@@ -53,12 +66,18 @@ class TUpdataThread : public TThread {
     std::string Signature;
   };
 
+  enum class TDownload { Done, Failed, Cancelled };
+
   std::optional<TOffer> FetchOffer() const;
   std::string InstallerPath() const;
-  bool DownloadInstaller(const TOffer& offer) const;
+  TDownload DownloadInstaller(const TOffer& offer) const;
+  bool ReportProgress(TProgressPacer& pacer, std::uint64_t received, std::uint64_t total) const;
   void ShowMsg();
 
   IUpdateWindows& FWindows;
   TUpdateSettings FSettings;
   std::string FMsg;
+  // Set on the GUI thread when the player cancels the download. Shared with
+  // the progress window's cancel handler, which may outlive this thread.
+  std::shared_ptr<std::atomic<bool>> FCancelled = std::make_shared<std::atomic<bool>>(false);
 };

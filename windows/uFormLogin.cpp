@@ -287,6 +287,20 @@ void TFormLogin::ShowLauncher() {
   }
 }
 
+void TFormLogin::ShowProgress(std::function<void()> cancel) {
+  FUpdateProgress = std::make_unique<TUpdateProgressWindow>(std::move(cancel));
+}
+
+void TFormLogin::UpdateProgress(const TDownloadProgress& progress) {
+  if (FUpdateProgress) {
+    FUpdateProgress->SetProgress(progress);
+  }
+}
+
+void TFormLogin::CloseProgress() {
+  FUpdateProgress.reset();
+}
+
 void TFormLogin::WMSysCommand(TMessage& Message) {
   if (Message.WParam != kHideCommand) {
     DefWindowProc(Message);

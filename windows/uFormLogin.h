@@ -9,6 +9,7 @@
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "windows/UpdataThread.h"
+#include "windows/uFormUpdateProgress.h"
 
 // The private message that starts the login page's retry.
 constexpr unsigned WM_LOGINRETRY = 1224;
@@ -31,6 +32,9 @@ class TFormLogin : public TForm, public IUpdateWindows {
   void CloseApp() override;
   void HideLauncher() override;
   void ShowLauncher() override;
+  void ShowProgress(std::function<void()> cancel) override;
+  void UpdateProgress(const TDownloadProgress& progress) override;
+  void CloseProgress() override;
 
   bool NavigateError() const { return FNavigateError; }
   bool NavigateSuccess() const { return FNavigateSuccess; }
@@ -76,6 +80,7 @@ class TFormLogin : public TForm, public IUpdateWindows {
   // moment: ShowLauncher shows again only those that nobody showed since.
   std::optional<unsigned> FHiddenForUpdate;
   std::optional<unsigned> FBackHiddenForUpdate;
+  std::unique_ptr<TUpdateProgressWindow> FUpdateProgress;
 };
 
 // The one login window, created by the back window on its first show.

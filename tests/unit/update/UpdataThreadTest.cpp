@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr std::size_t kSlowPadding = 64 * 1024;
+
 const std::string kTitle = "星樂霧港奇兵錄";
 const std::string kFailure = "網絡出錯";
 std::string Offer(const std::string& version) {
@@ -28,19 +32,49 @@ std::string Offer(const std::string& version) {
 
 // The launcher windows as the checker sees them. Every call is logged with the
 // message boxes that came before it, so the log shows the order of everything
-// the checker did on the GUI thread.
+// the checker did on the GUI thread; progress reports are kept apart, since
+// how many come depends on timing. The player may cancel the download once a
+// report shows enough bytes.
 class TStandInWindows : public IUpdateWindows {
  public:
-  explicit TStandInWindows(HeadlessBackend& backend) : FBackend(backend) {}
+  // Message boxes shown before it was made are not its own.
+  explicit TStandInWindows(HeadlessBackend& backend)
+      : FBackend(backend), FBoxesSeen(backend.MessageBoxes().size()) {}
 
   void HideLauncher() override { Log("HideLauncher"); }
   void ShowLauncher() override { Log("ShowLauncher"); }
   void CloseApp() override { Log("CloseApp"); }
+  void ShowProgress(std::function<void()> cancel) override {
+    Log("ShowProgress");
+    FCancel = std::move(cancel);
+  }
+  void UpdateProgress(const TDownloadProgress& progress) override {
+    if (!FCancel) {
+      Log("UpdateProgress without a progress window");
+      return;
+    }
+    if (!Application().OnGuiThread()) {
+      Log("UpdateProgress (off the GUI thread)");
+    }
+    FProgress.push_back(progress);
+    if (FCancelAtBytes && progress.Received >= *FCancelAtBytes) {
+      FCancelAtBytes.reset();
+      FCancelledAt = std::chrono::steady_clock::now();
+      FCancel();
+    }
+  }
+  void CloseProgress() override {
+    Log("CloseProgress");
+    FCancel = nullptr;
+  }
 
   std::vector<std::string> Calls() {
     TakeMessageBoxes();
     return FCalls;
   }
+  const std::vector<TDownloadProgress>& Progress() const { return FProgress; }
+  void CancelOnceReceived(std::uint64_t bytes) { FCancelAtBytes = bytes; }
+  std::optional<std::chrono::steady_clock::time_point> CancelledAt() const { return FCancelledAt; }
 
  private:
   void Log(const std::string& call) {
@@ -58,7 +92,11 @@ class TStandInWindows : public IUpdateWindows {
 
   HeadlessBackend& FBackend;
   std::vector<std::string> FCalls;
-  std::size_t FBoxesSeen = 0;
+  std::size_t FBoxesSeen;
+  std::function<void()> FCancel;
+  std::vector<TDownloadProgress> FProgress;
+  std::optional<std::uint64_t> FCancelAtBytes;
+  std::optional<std::chrono::steady_clock::time_point> FCancelledAt;
 };
 
 class UpdataThreadTest : public testing::Test {
@@ -88,16 +126,21 @@ class UpdataThreadTest : public testing::Test {
     });
     ServeStall(FServer, "/stall", 1000);
     ServeBrokenBody(FServer, "/broken", 1024 * 1024, 4096);
+    // About 1.3 s for an installer offered with kSlowPadding.
+    ServeSlowly(
+        FServer, "/slow", [this] { return FInstallerServed; }, kSlowPadding / 25, 50ms);
     FServer.Start();
 
     FSettings = {FServer.Url("/app.ini"), FServer.Url("/setup"), FKeys.PublicKey,
                  (FProgramFolder / "wgqb").string(), THttpLimits{2000ms, 1, 1s, 5}};
   }
 
-  // An installer that leaves a marker when it runs, signed with the installation's key.
-  void OfferSignedInstaller(const std::string& version) {
+  // An installer that leaves a marker when it runs, signed with the
+  // installation's key, and made larger by a comment of `padding` bytes.
+  void OfferSignedInstaller(const std::string& version, std::size_t padding = 0) {
     FInstallerServed = "#!/bin/sh\necho ran > '" + FMarker.string() + ".tmp' && mv '" +
-                       FMarker.string() + ".tmp' '" + FMarker.string() + "'\n";
+                       FMarker.string() + ".tmp' '" + FMarker.string() + "'\n#" +
+                       std::string(padding, 'x') + "\n";
     const auto unsigned_ = FHome.Root() / "unsigned";
     WriteFile(unsigned_, FInstallerServed);
     FVersionFile = "[version]\ncurrentversion=" + version +
@@ -112,16 +155,17 @@ class UpdataThreadTest : public testing::Test {
   }
 
   // Runs the checker to its end while this thread serves as the GUI thread.
-  std::vector<std::string> RunChecker() {
+  std::vector<std::string> RunChecker() { return RunChecker(FWindows); }
+  std::vector<std::string> RunChecker(TStandInWindows& windows) {
     std::shared_ptr<TUpdataThread> checker =
-        TThread::Create<TUpdataThread>(FWindows, FSettings).lock();
+        TThread::Create<TUpdataThread>(windows, FSettings).lock();
     while (!checker->Finished()) {
       FApp.Pump();
       std::this_thread::sleep_for(1ms);
     }
     FApp.Pump();
     checker->SetFreeOnTerminate(true);
-    return FWindows.Calls();
+    return windows.Calls();
   }
 
   std::vector<std::string> FilesBesideTheProgram() const {
@@ -156,8 +200,10 @@ class UpdataThreadTest : public testing::Test {
 TEST_F(UpdataThreadTest, ASignedUpdateIsOfferedDownloadedStartedAndRecorded) {
   OfferSignedInstaller("1.0.0.5");
 
-  EXPECT_EQ(RunChecker(),
-            (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher", "CloseApp"}));
+  EXPECT_EQ(RunChecker(), (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher",
+                                                    "ShowProgress", "CloseProgress", "CloseApp"}));
+  ASSERT_FALSE(FWindows.Progress().empty());
+  EXPECT_EQ(FWindows.Progress().back().Received, FInstallerServed.size());
   EXPECT_TRUE(InstallerRan());
   EXPECT_EQ(RecordedVersion(), "1.0.0.5");
   EXPECT_EQ(ReadFile(FInstaller), FInstallerServed);
@@ -267,8 +313,9 @@ TEST_F(UpdataThreadTest, AFailedDownloadShowsTheLauncherAgainAndKeepsTheRecord) 
   WriteFile(FInstaller, "an older installer");
   FSettings.InstallerUrl = FServer.Url("/broken");
 
-  EXPECT_EQ(RunChecker(), (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher",
-                                                    "box: " + kFailure, "ShowLauncher"}));
+  EXPECT_EQ(RunChecker(),
+            (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher", "ShowProgress",
+                                      "CloseProgress", "box: " + kFailure, "ShowLauncher"}));
   EXPECT_EQ(RecordedVersion(), "1.0.0.1");
   EXPECT_EQ(ReadFile(FInstaller), "an older installer");
   EXPECT_EQ(FilesBesideTheProgram(), std::vector<std::string>{"Setup_tolu9rvk"});
@@ -294,9 +341,67 @@ TEST_F(UpdataThreadTest, AnInstallerWithoutAValidSignatureIsRemovedAndNeverStart
 
     const auto calls = RunChecker();
 
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-              (std::vector<std::string>{"box: " + kFailure, "ShowLauncher"}));
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{"CloseProgress", "box: " + kFailure, "ShowLauncher"}));
+    EXPECT_TRUE(FilesBesideTheProgram().empty());
+    EXPECT_EQ(RecordedVersion(), "(none)");
+    EXPECT_FALSE(std::filesystem::exists(FMarker));
+  }
+}
+
+// The window hears from the transfer itself: the declared size, the bytes as
+// they arrive and the rate, a few times a second, and the last report when
+// the whole installer is there.
+TEST_F(UpdataThreadTest, TheProgressWindowFollowsTheTransferAFewTimesASecond) {
+  OfferSignedInstaller("1.0.0.5", kSlowPadding);
+  FSettings.InstallerUrl = FServer.Url("/slow");
+  const auto start = std::chrono::steady_clock::now();
+
+  const auto calls = RunChecker();
+
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(calls.back(), "CloseApp");
+  const auto& progress = FWindows.Progress();
+  ASSERT_GE(progress.size(), 3u);
+  EXPECT_LE(progress.size(), took.count() / 0.25 + 2) << "at most one every 250 ms and the last";
+  const std::uint64_t size = FInstallerServed.size();
+  EXPECT_EQ(progress.back().Received, size);
+  EXPECT_EQ(progress.back().Total, size);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end(),
+                             [](const auto& a, const auto& b) { return a.Received < b.Received; }));
+  const bool partway = std::any_of(progress.begin(), progress.end(), [&](const auto& p) {
+    return p.Received > 0 && p.Received < size && p.Total == size && p.BytesPerSecond > 0;
+  });
+  EXPECT_TRUE(partway) << "the window shows the transfer while it runs";
+}
+
+// The player cancels while data arrives or while the line has stalled: the
+// transfer stops at once (on the stalled line within the second that the
+// transfer takes to report), no partial file stays, the launcher comes back,
+// and there is no box and no record.
+TEST_F(UpdataThreadTest, CancellingStopsTheDownloadAndBringsTheLauncherBackSilently) {
+  struct TCase {
+    const char* What;
+    const char* Path;
+    std::uint64_t CancelAtBytes;
+  };
+  const TCase cases[] = {{"while data arrives", "/slow", kSlowPadding / 5},
+                         {"on a stalled line", "/stall", 1}};
+  FSettings.Limits.LowSpeedTime = 30s;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    OfferSignedInstaller("1.0.0.5", kSlowPadding);
+    FSettings.InstallerUrl = FServer.Url(c.Path);
+    TStandInWindows windows(FApp.Backend());
+    windows.CancelOnceReceived(c.CancelAtBytes);
+
+    const auto calls = RunChecker(windows);
+
+    ASSERT_TRUE(windows.CancelledAt());
+    EXPECT_LT(std::chrono::steady_clock::now() - *windows.CancelledAt(), 2s);
+    EXPECT_EQ(calls, (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher",
+                                               "ShowProgress", "CloseProgress", "ShowLauncher"}));
     EXPECT_TRUE(FilesBesideTheProgram().empty());
     EXPECT_EQ(RecordedVersion(), "(none)");
     EXPECT_FALSE(std::filesystem::exists(FMarker));

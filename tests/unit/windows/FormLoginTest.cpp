@@ -374,6 +374,36 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateHideCase{"shown and hidden again meanwhile", Step::Nothing,
                                      Step::PlayAGameAndStartAnother, false}));
 
+// The login window keeps the update's progress window for the checker: it
+// opens on request, shows each report, passes a cancel on and closes.
+TEST_F(FormLoginTest, TheUpdateProgressWindowOpensShowsReportsAndClosesForTheChecker) {
+  StartLauncher();
+  auto& windows = static_cast<IUpdateWindows&>(*FormLogin);
+  const auto progressWindow = [] {
+    TFormUpdateProgress* found = nullptr;
+    for (TForm* form : Application().Forms()) {
+      found = found ? found : dynamic_cast<TFormUpdateProgress*>(form);
+    }
+    return found;
+  };
+  int cancels = 0;
+
+  windows.UpdateProgress({1024, 2048, 0});
+  EXPECT_EQ(progressWindow(), nullptr) << "a report alone opens nothing";
+  windows.ShowProgress([&] { ++cancels; });
+  ASSERT_NE(progressWindow(), nullptr);
+  EXPECT_TRUE(WindowOf(*progressWindow()).IsVisible());
+  windows.UpdateProgress({1024, 2048, 0});
+  EXPECT_EQ(progressWindow()->lblReceived.Caption(), "1.0 KB / 2.0 KB");
+  WindowOf(*progressWindow()).SimulateCloseRequest();
+  EXPECT_EQ(cancels, 1);
+  windows.CloseProgress();
+  Pump();
+  EXPECT_EQ(progressWindow(), nullptr);
+  windows.UpdateProgress({2048, 2048, 0});
+  EXPECT_EQ(progressWindow(), nullptr);
+}
+
 TEST_F(FormLoginTest, TheHideCommandHidesOnlyTheLoginWindowWithAnIconOfItsOwn) {
   StartLauncher();
   Application().SendMessage(FormLogin->Handle(), Msg::SysCommand, 0, 0);
