@@ -83,6 +83,8 @@ set -- --port 0 --port-file "$DEMO/site.port" --log "$DEMO/site.log" \
 if [ -n "${WGQB_DEMO_OFFER_UPDATE:-}" ]; then
   set -- "$@" --offer-update "$WGQB_DEMO_OFFER_UPDATE"
 fi
+# WGQB_DEMO_INSTALLER_RATE=BYTES_PER_SECOND slows the installer download, to watch its progress.
+[ -z "${WGQB_DEMO_INSTALLER_RATE:-}" ] || set -- "$@" --installer-rate "$WGQB_DEMO_INSTALLER_RATE"
 : >"$DEMO/site.log"
 "$BIN/wgqb-demosite" "$@" >/dev/null &
 SITE_PID=$!

@@ -8,10 +8,14 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -68,6 +72,18 @@ std::string SafeForward(const std::string& forward) {
   const bool onSite = forward.size() > 0 && forward[0] == '/' && forward.rfind("//", 0) != 0 &&
                       forward.find('\\') == std::string::npos;
   return onSite ? forward : std::string(kLauncherPath);
+}
+
+// Sends a tenth of a second's worth of bytes ten times a second.
+void SendSlowly(httplib::Response& response, std::string bytes, std::size_t bytesPerSecond) {
+  auto body = std::make_shared<const std::string>(std::move(bytes));
+  const std::size_t chunk = std::max<std::size_t>(bytesPerSecond / 10, 1);
+  response.set_content_provider(
+      body->size(), "application/octet-stream",
+      [body, chunk](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return sink.write(body->data() + offset, std::min(chunk, body->size() - offset));
+      });
 }
 
 }  // namespace
@@ -178,7 +194,11 @@ void DemoSite::Installer(httplib::Response& response) const {
     return;
   }
   std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  response.set_content(bytes, "application/octet-stream");
+  if (options_.installerRate == 0) {
+    response.set_content(bytes, "application/octet-stream");
+    return;
+  }
+  SendSlowly(response, std::move(bytes), options_.installerRate);
 }
 
 void DemoSite::Log(const httplib::Request& request, const httplib::Response& response) {

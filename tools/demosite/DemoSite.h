@@ -2,6 +2,7 @@
 
 #include "tools/demosite/Sessions.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <mutex>
 #include <ostream>
@@ -21,6 +22,9 @@ struct DemoSiteOptions {
   // of its bytes that the version file carries.
   std::filesystem::path installer;
   std::string installerSignature;
+  // Bytes per second at which the installer is sent, its length declared up
+  // front, as a slow line delivers it; 0 sends it at once.
+  std::size_t installerRate = 0;
 };
 
 // The demo platform: the launcher's login and server-list page, the game pages, the portal

@@ -2,12 +2,13 @@
 //
 //   wgqb-demosite [--port N] [--port-file FILE] [--log FILE]
 //                 [--offer-update VERSION] [--upgrade-range LIST]
-//                 [--installer FILE] [--signature BASE64]
+//                 [--installer FILE] [--signature BASE64] [--installer-rate BYTES_PER_SECOND]
 //
 // --port 0 (the default) takes a free port; the port is printed on the first line of standard
 // output and written to --port-file. Requests are logged to --log, else to standard output.
 // The version file offers nothing newer than this build unless --offer-update names a version.
-// The installer defaults to demosite/Setup_XLWG.exe beside this program.
+// The installer defaults to demosite/Setup_XLWG.exe beside this program; --installer-rate
+// sends it slowly, so that the launcher's download progress can be watched.
 #include "tools/demosite/DemoSite.h"
 
 #include <httplib.h>
@@ -55,6 +56,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
       line.site.installer = value;
     } else if (option == "--signature") {
       line.site.installerSignature = value;
+    } else if (option == "--installer-rate") {
+      line.site.installerRate = std::strtoul(value.c_str(), nullptr, 10);
     } else {
       return std::nullopt;
     }
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
   if (!line) {
     std::cerr << "usage: wgqb-demosite [--port N] [--port-file FILE] [--log FILE] "
                  "[--offer-update VERSION] [--upgrade-range LIST] [--installer FILE] "
-                 "[--signature BASE64]\n";
+                 "[--signature BASE64] [--installer-rate BYTES_PER_SECOND]\n";
     return 2;
   }
   sigset_t signals;

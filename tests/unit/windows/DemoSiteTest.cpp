@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -186,6 +187,30 @@ TEST_F(DemoSiteTest, OfferedUpdateCarriesItsSignatureAndServesTheInstaller) {
   ASSERT_TRUE(download);
   EXPECT_EQ(download->status, 200);
   EXPECT_EQ(download->body, std::string("#!/bin/sh\n\0\xff", 12));
+  std::filesystem::remove(installer);
+}
+
+// A slowed installer still arrives whole, with its length declared up front
+// so that a client can tell how far it is.
+TEST_F(DemoSiteTest, ASlowedInstallerArrivesWholeAtItsRate) {
+  const auto installer = std::filesystem::path(testing::TempDir()) / "demo-site-slow-installer";
+  const std::string bytes(3000, 'i');
+  std::ofstream(installer, std::ios::binary) << bytes;
+  DemoSiteOptions options;
+  options.installer = installer;
+  options.installerRate = 6000;
+  Start(options);
+  const auto start = std::chrono::steady_clock::now();
+
+  auto download = client_->Get("/tolu9/tolu9wgqb/oversea/Setup_XLWG.exe");
+
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(download);
+  EXPECT_EQ(download->status, 200);
+  EXPECT_EQ(download->get_header_value("Content-Length"), "3000");
+  EXPECT_EQ(download->body, bytes);
+  EXPECT_GE(took, std::chrono::milliseconds(450)) << "3000 bytes at 6000 bytes a second";
+  EXPECT_LT(took, std::chrono::seconds(3));
   std::filesystem::remove(installer);
 }
 
