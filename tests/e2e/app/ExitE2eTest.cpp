@@ -69,15 +69,7 @@ class ExitE2eTest : public DisplayStackTest {
   // The program with its artwork and web engine in a folder of its own: the
   // installer download goes beside it.
   fs::path CopyOfLauncher() const {
-    const fs::path built = fs::path(WGQB_PROGRAM).parent_path();
-    const fs::path folder = Stack().Root() / "exit-program";
-    fs::create_directories(folder);
-    for (const char* name : {"wgqb", "wgqb-webengine.so"}) {
-      fs::copy_file(built / name, folder / name, fs::copy_options::overwrite_existing);
-    }
-    fs::copy(built / "Skin", folder / "Skin",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    return folder / "wgqb";
+    return CopyLauncherTo(WGQB_PROGRAM, Stack().Root() / "exit-program");
   }
 
   std::unique_ptr<LauncherProcess> Start(int attempt) {

@@ -74,6 +74,19 @@ std::filesystem::path LauncherDataFolder() {
          "wgqb";
 }
 
+std::filesystem::path CopyLauncherTo(const std::filesystem::path& program,
+                                     const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path built = program.parent_path();
+  fs::create_directories(folder);
+  fs::copy_file(program, folder / "wgqb", fs::copy_options::overwrite_existing);
+  fs::copy_file(built / "wgqb-webengine.so", folder / "wgqb-webengine.so",
+                fs::copy_options::overwrite_existing);
+  fs::copy(built / "Skin", folder / "Skin",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return folder / "wgqb";
+}
+
 std::vector<std::string> VisibleWindowsOf(pid_t pid) {
   const std::string command =
       "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";

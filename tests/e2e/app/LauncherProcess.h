@@ -32,5 +32,10 @@ class LauncherProcess {
 // The launcher's data folder under the test's XDG_DATA_HOME.
 std::filesystem::path LauncherDataFolder();
 
+// Copies the built program, with its web engine module and artwork beside it,
+// into folder (made when missing, files there replaced); returns the copy.
+std::filesystem::path CopyLauncherTo(const std::filesystem::path& program,
+                                     const std::filesystem::path& folder);
+
 // The visible windows whose _NET_WM_PID is pid.
 std::vector<std::string> VisibleWindowsOf(pid_t pid);

@@ -53,12 +53,7 @@ class UninstallE2eTest : public DisplayStackTest {
 
   // The launcher's program, module and artwork in `folder`.
   static fs::path InstallProgram(const fs::path& folder) {
-    const fs::path built = fs::path(WGQB_PROGRAM).parent_path();
-    fs::create_directories(folder);
-    fs::copy_file(WGQB_PROGRAM, folder / "wgqb");
-    fs::copy_file(built / "wgqb-webengine.so", folder / "wgqb-webengine.so");
-    fs::copy(built / "Skin", folder / "Skin", fs::copy_options::recursive);
-    return folder / "wgqb";
+    return CopyLauncherTo(WGQB_PROGRAM, folder);
   }
 
   // What an installation leaves around the program.
