@@ -7,8 +7,10 @@
 # the launcher ends. Without a display (no DISPLAY) the launcher runs on a virtual display, and a
 # screenshot is saved once the login page is shown.
 #
-# WGQB_DEMO_OFFER_UPDATE=1.0.0.5 ./scripts/run.sh makes the site offer that version as an update
-# (a signed demo installer that only leaves a marker file beside itself).
+# WGQB_DEMO_OFFER_UPDATE=1.0.0.5 ./scripts/run.sh makes the site offer that version as an update:
+# the real installer of this build, packed as that version and signed with a demo key. Confirmed,
+# it installs the launcher into the demo data folder and starts it from there; the site then
+# stays up until that launcher ends too.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -73,6 +75,10 @@ if [ ! -s "$KEY_DIR/update.key" ]; then
 fi
 PUBLIC_KEY=$(sed -n 's/^UpdatePublicKey=//p' "$KEY_DIR/lander-lines.txt")
 INSTALLER="$BIN/demosite/Setup_XLWG.exe"
+if [ -n "${WGQB_DEMO_OFFER_UPDATE:-}" ]; then
+  INSTALLER="$DEMO/Setup_XLWG-$WGQB_DEMO_OFFER_UPDATE"
+  sh tools/installer/make-setup.sh "$BIN" assets/icons "$WGQB_DEMO_OFFER_UPDATE" "$INSTALLER"
+fi
 SIGNATURE=$(echo "$DEMO_PASSPHRASE" | "$BIN/wgqb-sign" sign "$KEY_DIR/update.key" "$INSTALLER" 2>/dev/null |
   sed -n 's/^signature=//p')
 
@@ -96,8 +102,13 @@ SITE="http://127.0.0.1:$(cat "$DEMO/site.port")"
 echo "Demo platform site: $SITE (request log: $DEMO/site.log)"
 
 # The demo data folder and its lander.ini; other sections written by the launcher are kept.
+# The session start entry, the menu entries and the desktop shortcut of an installed update
+# stay inside the demo folder too.
 export XDG_DATA_HOME="$DEMO/data"
 export XDG_CACHE_HOME="$DEMO/cache"
+export XDG_CONFIG_HOME="$DEMO/config"
+mkdir -p "$XDG_CONFIG_HOME" "$DEMO/desktop"
+printf 'XDG_DESKTOP_DIR="%s"\n' "$DEMO/desktop" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 # Applications installed for the player stay visible to the desktop's URL handler; they are
 # listed last, so nothing the launcher creates for all users goes there.
 export XDG_DATA_DIRS="${XDG_DATA_DIRS:-/usr/local/share:/usr/share}:${HOME:-/root}/.local/share"
@@ -118,6 +129,33 @@ LANDER="$DATA_DIR/lander.ini"
 mv "$LANDER.new" "$LANDER"
 echo "Demo data folder: $DATA_DIR"
 
+# The process of the launcher that an update installed into the data folder, if one runs.
+installed_launcher_pid() {
+  for exe in /proc/[0-9]*/exe; do
+    if [ "$(readlink "$exe" 2>/dev/null)" = "$DATA_DIR/wgqb" ]; then
+      pid=${exe#/proc/}
+      echo "${pid%/exe}"
+      return
+    fi
+  done
+}
+
+# After an update the installer starts the installed launcher a moment after this one ended.
+wait_for_installed_launcher() {
+  [ -n "${WGQB_DEMO_OFFER_UPDATE:-}" ] || return 0
+  tries=0
+  while [ -z "$(installed_launcher_pid)" ] && [ "$tries" -lt 300 ]; do
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+  installed=$(installed_launcher_pid)
+  [ -n "$installed" ] || return 0
+  echo "The update installed the launcher in $DATA_DIR and started it; waiting for it to end."
+  while kill -0 "$installed" 2>/dev/null; do
+    sleep 1
+  done
+}
+
 if [ -n "${DISPLAY:-}" ]; then
   "$BIN/wgqb" &
   LAUNCHER_PID=$!
@@ -125,6 +163,7 @@ if [ -n "${DISPLAY:-}" ]; then
   wait "$LAUNCHER_PID" || status=$?
   LAUNCHER_PID=""
   echo "The launcher ended (exit code $status)."
+  wait_for_installed_launcher
   exit "$status"
 fi
 

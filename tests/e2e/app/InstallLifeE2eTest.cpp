@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/app/LauncherProcess.h"
@@ -30,7 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using wgqb::testsupport::DisplayStackTest;
+using wgqb::testsupport::Rgb;
+using wgqb::testsupport::ScreenRect;
+using wgqb::testsupport::Screenshot;
 using wgqb::testsupport::WaitUntil;
+using wgqb::testsupport::XWindowId;
 
 const std::string kTitle = "星樂霧港奇兵錄";
 const std::string kNewerVersion = "1.0.0.5";
@@ -142,6 +147,39 @@ class InstallLifeE2eTest : public DisplayStackTest {
     }
   }
 
+  // The progress window stands alone on the screen while the installer
+  // arrives, and what it shows moves on.
+  static void WatchTheDownload() {
+    auto& screen = Stack().Screen();
+    std::optional<XWindowId> progress;
+    const auto shown = [&] {
+      const std::vector<XWindowId> windows = screen.FindWindows(kTitle);
+      const auto small = [&](XWindowId window) {
+        return screen.IsMapped(window) && screen.Geometry(window).width < 600;
+      };
+      const auto found = std::find_if(windows.begin(), windows.end(), small);
+      progress = found == windows.end() ? std::nullopt : std::optional(*found);
+      return progress.has_value();
+    };
+    ASSERT_TRUE(WaitUntil(shown, 20s)) << "no progress window";
+    const ScreenRect area = screen.Geometry(*progress);
+    const auto pixels = [&] {
+      const Screenshot shot = screen.Capture();
+      std::vector<Rgb> inside;
+      for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+          inside.push_back(shot.Pixel(x, y));
+        }
+      }
+      return inside;
+    };
+    std::this_thread::sleep_for(500ms);
+    const std::vector<Rgb> first = pixels();
+    SaveScreenshot("update-progress");
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(pixels(), first) << "the progress window stood still";
+  }
+
   static void SaveScreenshot(const std::string& name) {
     fs::create_directories(WGQB_SCREENSHOTS);
     Stack().Screen().Capture().SavePng(WGQB_SCREENSHOTS "/" + name + ".png");
@@ -155,8 +193,11 @@ TEST_F(InstallLifeE2eTest, InstalledStartedFromTheMenuUpdatedToANewerBuildAndUni
   const fs::path newer = Stack().Root() / "Setup_XLWG-newer";
   const std::string signature = PackNewerBuild(newer, keys.SecretKey);
   ASSERT_FALSE(signature.empty());
-  DemoSiteProcess site(Stack().Root(), {"--offer-update", kNewerVersion, "--installer",
-                                        newer.string(), "--signature", signature});
+  // Slowed so that the download takes a few seconds to watch.
+  const std::string rate = std::to_string(fs::file_size(newer) / 4);
+  DemoSiteProcess site(Stack().Root(),
+                       {"--offer-update", kNewerVersion, "--installer", newer.string(),
+                        "--signature", signature, "--installer-rate", rate});
   ASSERT_TRUE(site.Running());
   const auto before = Everything();
 
@@ -188,6 +229,7 @@ TEST_F(InstallLifeE2eTest, InstalledStartedFromTheMenuUpdatedToANewerBuildAndUni
   ASSERT_TRUE(WaitUntil([&] { return VisibleWindowsOf(first).size() >= 2; }, 30s));
   SaveScreenshot("started-from-the-menu");
   ASSERT_NO_FATAL_FAILURE(AnswerBox(Stack().Screen(), kTitle, "Return"));
+  ASSERT_NO_FATAL_FAILURE(WatchTheDownload());
 
   // The newer build's installer replaces the program once it has ended, and starts it.
   const auto updated = [&] {
