@@ -1,6 +1,8 @@
 // The announcement feed of any content, with any history and time: the
 // chosen item is never one already shown, and it is the item a feed read
-// without history chooses whenever that one has not been shown. Feed times
+// without history chooses whenever that one has not been shown. (Fields are
+// read only up to the history test, so an unusable field of an item already
+// shown spoils the feed only when read without history.) Feed times
 // read back from their own text, and a history written by the rules keeps
 // its form and the id appended to it.
 #include <cstdio>
@@ -57,7 +59,6 @@ void CheckChoice(std::string_view body, const TLocalDateTime& now, std::string_v
   const auto withoutHistory = ParsePopupFeed(body, now, "");
   if (chosen) {
     Require(!IsPopupInHistory(history, chosen->PopupId));
-    Require(withoutHistory.has_value());
   }
   if (withoutHistory && !IsPopupInHistory(history, withoutHistory->PopupId)) {
     Require(chosen == withoutHistory);
