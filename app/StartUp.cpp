@@ -25,10 +25,9 @@ bool IsFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, ignored);
 }
 
-// The platform's own start-up: the application icon, and the folder that
-// keeps the web session (cookies stay, so the player stays logged in).
-void InitializeLauncher(TApplication& application) {
-  application.Icon().SetGraphic(DesignPicture(design::kAppIcon256));
+// The folder that keeps the web session (cookies stay, so the player stays
+// logged in).
+void InitializeLauncher() {
   TEmbeddedWB::SetDataFolder(DataDir() + "WebSession");
 }
 
@@ -62,10 +61,12 @@ int RunProgram(const std::vector<std::string>& backendFiles) {
   TApplication& application = Application();
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
+  // Every window carries it, the uninstaller's message boxes too.
+  application.Icon().SetGraphic(DesignPicture(design::kAppIcon256));
   if (IsUninstallMode()) {
     RunUninstall();
   } else if (CheckResources() && CheckBackendFiles(backendFiles)) {
-    InitializeLauncher(application);
+    InitializeLauncher();
     application.CreateForm<TFormBack>();
   }
   application.Run();

@@ -131,6 +131,8 @@ struct TMessageBoxRequest {
   std::string Caption;
   unsigned Flags = 0;  // MsgBox flags: buttons, icon, default button
   IWindowPeer* Owner = nullptr;
+  // The application's icon for the box's window, when it has one.
+  cairo_surface_t* Icon = nullptr;
 };
 
 struct TMenuEntry {

@@ -88,8 +88,7 @@ void TGtkWindowPeer::SetIcon(cairo_surface_t* icon) {
     gtk_window_set_icon(Window(), nullptr);
     return;
   }
-  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_get_from_surface(
-      icon, 0, 0, cairo_image_surface_get_width(icon), cairo_image_surface_get_height(icon)));
+  GObjectPtr<GdkPixbuf> pixbuf = IconPixbuf(icon);
   gtk_window_set_icon(Window(), pixbuf.get());
   // Message boxes and menus show the application's icon too.
   GList* defaults = gtk_window_get_default_icon_list();
@@ -354,4 +353,9 @@ gboolean TGtkWindowPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 void TGtkWindowPeer::OnActiveChanged(GObject* object, GParamSpec*, gpointer self) {
   static_cast<TGtkWindowPeer*>(self)->client_.PeerActivated(
       gtk_window_is_active(GTK_WINDOW(object)));
+}
+
+GObjectPtr<GdkPixbuf> IconPixbuf(cairo_surface_t* icon) {
+  return GObjectPtr<GdkPixbuf>(gdk_pixbuf_get_from_surface(
+      icon, 0, 0, cairo_image_surface_get_width(icon), cairo_image_surface_get_height(icon)));
 }

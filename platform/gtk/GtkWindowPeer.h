@@ -129,3 +129,6 @@ class TGtkWindowPeer : public IWindowPeer {
 
   TKeyTranslator keys_;
 };
+
+// The picture of a window icon for GTK.
+GObjectPtr<GdkPixbuf> IconPixbuf(cairo_surface_t* icon);

@@ -245,6 +245,12 @@ bool ScreenProbe::IsMapped(XWindowId window) const {
   return attributes.map_state == IsViewable;
 }
 
+int ScreenProbe::IconWidth(XWindowId window) const {
+  ErrorsIgnored guard(display_.get());
+  const auto icon = LongProperty(display_.get(), window, "_NET_WM_ICON", XA_CARDINAL);
+  return icon.empty() ? 0 : static_cast<int>(icon.front());
+}
+
 std::vector<std::string> ScreenProbe::AtomList(XWindowId window,
                                                const std::string& property) const {
   Display* display = display_.get();

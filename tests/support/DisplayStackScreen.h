@@ -65,6 +65,9 @@ class ScreenProbe {
   bool IsMapped(XWindowId window) const;
   std::vector<std::string> AtomList(XWindowId window, const std::string& property) const;
   bool HasState(XWindowId window, const std::string& stateName) const;
+  // The width of the first picture of the window's icon for the taskbar and
+  // switchers (_NET_WM_ICON); 0 without one.
+  int IconWidth(XWindowId window) const;
   std::optional<XWindowId> ActiveWindow() const;
   std::optional<XWindowId> TransientFor(XWindowId window) const;
   // Window with the selection, e.g. "_NET_WM_CM_S0" (compositor) or "_NET_SYSTEM_TRAY_S0".

@@ -139,11 +139,9 @@ class InstallLifeE2eTest : public DisplayStackTest {
   // Every window of the process names the class of the desktop entries and carries an icon.
   static void ExpectWindowsGroupedUnderTheEntry(pid_t pid) {
     for (const std::string& window : VisibleWindowsOf(pid)) {
-      const std::string properties = Output("xprop -id " + window + " WM_CLASS _NET_WM_ICON");
-      EXPECT_NE(properties.find("WM_CLASS(STRING) = \"wgqb\", \"wgqb\""), std::string::npos)
-          << properties.substr(0, 200);
-      EXPECT_NE(properties.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos)
-          << properties.substr(0, 200);
+      EXPECT_EQ(Output("xprop -id " + window + " WM_CLASS"),
+                "WM_CLASS(STRING) = \"wgqb\", \"wgqb\"\n");
+      EXPECT_EQ(Stack().Screen().IconWidth(std::stoul(window)), 256) << "the launcher's icon";
     }
   }
 

@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 using wgqb::testsupport::ScreenProbe;
 using wgqb::testsupport::XWindowId;
 
+constexpr int kLauncherIconWidth = 256;
+
 // A window of the launcher may carry the same caption; the box is the dialog.
 std::optional<XWindowId> ShownBox(ScreenProbe& screen, const std::string& caption) {
   for (XWindowId window : screen.FindWindows(caption)) {
@@ -35,6 +37,8 @@ void AnswerBox(ScreenProbe& screen, const std::string& caption, const std::strin
   const auto shown = [&] { return (box = ShownBox(screen, caption)).has_value(); };
   ASSERT_TRUE(wgqb::testsupport::WaitUntil(shown, 30s)) << "no box captioned " << caption;
   const XWindowId answered = *box;
+  EXPECT_EQ(screen.IconWidth(answered), kLauncherIconWidth)
+      << caption << " carries another icon than the launcher's";
   wgqb::testsupport::input::Xdotool({"windowactivate", "--sync", std::to_string(answered)});
   std::this_thread::sleep_for(300ms);
   wgqb::testsupport::input::PressKey(key);
