@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Shortcuts.h"
+#include "tests/e2e/app/LauncherProcess.h"
 #include "tests/unit/core/TestHome.h"
 #include "tests/unit/uninstall/RunningCopy.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,43 +29,11 @@ std::string ShellQuoted(const std::string& text) {
 }
 
 // The installer as a child process, its output kept in a file.
-class SetupRun {
- public:
-  SetupRun(const std::vector<std::string>& arguments, const fs::path& log) {
-    std::vector<std::string> argv = {"/bin/sh", WGQB_SETUP, "--no-start"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) {
-      pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn(&pid_, "/bin/sh", &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~SetupRun() { Wait(60s); }
-
-  // The exit code, once the installer has ended within timeout.
-  std::optional<int> Wait(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!status_ && std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      } else {
-        std::this_thread::sleep_for(20ms);
-      }
-    }
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
+LauncherProcess StartSetup(const std::vector<std::string>& arguments, const fs::path& log) {
+  std::vector<std::string> all = {WGQB_SETUP, "--no-start"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return LauncherProcess("/bin/sh", all, log);
+}
 
 class SetupTest : public testing::Test {
  protected:
@@ -82,7 +44,7 @@ class SetupTest : public testing::Test {
   }
 
   std::optional<int> Install(const std::vector<std::string>& arguments = {}) {
-    return SetupRun(arguments, Log()).Wait(60s);
+    return StartSetup(arguments, Log()).WaitForExit(60s);
   }
 
   fs::path Log() const { return home_.Root() / "setup.log"; }
@@ -155,10 +117,10 @@ TEST_F(SetupTest, ALauncherThatIsStillEndingIsWaitedForBeforeItsProgramIsReplace
   fs::remove(Program());
   auto ending = std::make_unique<RunningCopy>(CopySleeper(DataFolder(), "wgqb"));
 
-  SetupRun setup({}, Log());
-  EXPECT_FALSE(setup.Wait(1500ms)) << "replaced the program of a launcher that still runs";
+  LauncherProcess setup = StartSetup({}, Log());
+  EXPECT_FALSE(setup.WaitForExit(1500ms)) << "replaced the program of a launcher that still runs";
   ending.reset();
-  EXPECT_EQ(setup.Wait(10s), 0) << ReadFile(Log());
+  EXPECT_EQ(setup.WaitForExit(10s), 0) << ReadFile(Log());
   EXPECT_TRUE(ReadFile(Program()) == installed);
 }
 
