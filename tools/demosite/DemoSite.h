@@ -16,7 +16,7 @@ struct Response;
 
 struct DemoSiteOptions {
   // currentversion of the version file; this build's own version offers nothing newer.
-  std::string offeredVersion = "1.0.0.0";
+  std::string offeredVersion = WGQB_VERSION;
   std::string upgradeRange;
   // The file served as the installer (404 when empty or unreadable) and the base64 signature
   // of its bytes that the version file carries.
