@@ -170,14 +170,8 @@ TEST_F(HttpClientTest, AStopFromTheProgressEndsTheTransferAtOnceAndLeavesTheTarg
 // for is refused, even on the right host name.
 TEST(HttpClientTlsTest, AnUnvouchedCertificateIsRefused) {
   TestHome home;
-  const std::string certificate = (home.Root() / "certificate.pem").string();
-  const std::string key = (home.Root() / "key.pem").string();
-  const std::string makeCertificate =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-      key + "' -out '" + certificate + "' 2>/dev/null";
-  ASSERT_EQ(std::system(makeCertificate.c_str()), 0);
-  TLocalWebServer server(certificate, key);
+  const TCertificateFiles files = MakeUnvouchedCertificate(home.Root());
+  TLocalWebServer server(files.Certificate, files.Key);
   server.Routes().Get("/small", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("[version]\n", "text/plain");
   });

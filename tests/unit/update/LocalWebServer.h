@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -116,4 +119,24 @@ inline void ServeSlowly(TLocalWebServer& server, const std::string& path,
           return !server.Stopping() && sink.write(bytes->data() + offset, size);
         });
   });
+}
+
+struct TCertificateFiles {
+  std::string Certificate;
+  std::string Key;
+};
+
+// A certificate for 127.0.0.1, with its key, that no authority vouches for;
+// the PEM files are made in folder.
+inline TCertificateFiles MakeUnvouchedCertificate(const std::filesystem::path& folder) {
+  const TCertificateFiles files{(folder / "certificate.pem").string(),
+                                (folder / "key.pem").string()};
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      files.Key + "' -out '" + files.Certificate + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) {
+    throw std::runtime_error("openssl made no certificate");
+  }
+  return files;
 }
