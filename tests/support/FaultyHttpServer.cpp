@@ -1,32 +1,22 @@
 #include "tests/support/FaultyHttpServer.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <stdexcept>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds kPoll = 50ms;
 // Longer than any client here waits.
 constexpr std::chrono::milliseconds kForever = 1h;
 constexpr std::size_t kMaxRequestHead = 16 * 1024;
 
-bool Ready(int connection, short events) {
-  pollfd watch{connection, events, 0};
-  return poll(&watch, 1, static_cast<int>(kPoll.count())) > 0;
-}
-
 // Whether the client has closed its side (or reset the connection).
 bool ClientLeft(int connection) {
   char byte = 0;
-  return Ready(connection, POLLIN) && recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+  return ReadySoon(connection, POLLIN) && recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
 }
 
 std::string Head(const std::string& status, const std::string& fields) {
@@ -48,48 +38,10 @@ std::string ChunkSize(std::size_t size) {
 
 TFaultyHttpServer::TFaultyHttpServer(THttpFault fault, std::string body,
                                      std::chrono::milliseconds tricklePause)
-    : FFault(fault), FBody(std::move(body)), FTricklePause(tricklePause) {
-  FListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (FListener < 0 || bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      listen(FListener, 16) != 0 ||
-      getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("the faulty web server cannot listen");
-  }
-  FPort = ntohs(address.sin_port);
-  FAcceptor = std::thread([this] { AcceptConnections(); });
-}
-
-TFaultyHttpServer::~TFaultyHttpServer() {
-  FStopping = true;
-  FAcceptor.join();
-  for (std::thread& connection : FConnections) {
-    connection.join();
-  }
-  close(FListener);
-}
+    : FFault(fault), FBody(std::move(body)), FTricklePause(tricklePause) {}
 
 std::string TFaultyHttpServer::Url(const std::string& path, const std::string& scheme) const {
-  return scheme + "://127.0.0.1:" + std::to_string(FPort) + path;
-}
-
-void TFaultyHttpServer::AcceptConnections() {
-  while (!FStopping) {
-    if (!Ready(FListener, POLLIN)) {
-      continue;
-    }
-    const int connection = accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection >= 0) {
-      std::lock_guard lock(FMutex);
-      FConnections.emplace_back([this, connection] {
-        Serve(connection);
-        close(connection);
-      });
-    }
-  }
+  return scheme + "://127.0.0.1:" + std::to_string(FServer.Port()) + path;
 }
 
 void TFaultyHttpServer::Serve(int connection) {
@@ -136,10 +88,10 @@ void TFaultyHttpServer::Serve(int connection) {
 std::string TFaultyHttpServer::ReadRequestPath(int connection) const {
   std::string head;
   while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequestHead) {
-    if (FStopping) {
+    if (FServer.Stopping()) {
       return {};
     }
-    if (!Ready(connection, POLLIN)) {
+    if (!ReadySoon(connection, POLLIN)) {
       continue;
     }
     char buffer[1024];
@@ -158,26 +110,13 @@ std::string TFaultyHttpServer::ReadRequestPath(int connection) const {
 }
 
 bool TFaultyHttpServer::Send(int connection, std::string_view bytes) const {
-  while (!bytes.empty() && !FStopping) {
-    if (!Ready(connection, POLLOUT)) {
-      continue;
-    }
-    const ssize_t sent = send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && errno == EAGAIN) {
-      continue;
-    }
-    if (sent <= 0) {
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return bytes.empty();
+  return FServer.Send(connection, bytes);
 }
 
 bool TFaultyHttpServer::Pause(int connection, std::chrono::milliseconds pause) const {
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < pause) {
-    if (FStopping || ClientLeft(connection)) {
+    if (FServer.Stopping() || ClientLeft(connection)) {
       return false;
     }
   }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
+
+#include "tests/support/LoopbackServer.h"
 
 // How a faulty server answers every request.
 enum class THttpFault {
@@ -30,22 +28,18 @@ enum class THttpFault {
   ServerError,
 };
 
-// A web server on 127.0.0.1 that fails every request in one way. Each
-// connection is served on a thread of its own, which ends when the client
-// goes away or the server is destroyed.
+// A web server on 127.0.0.1 that fails every request in one way. A
+// connection it holds ends when the client goes away or the server is
+// destroyed.
 class TFaultyHttpServer {
  public:
   TFaultyHttpServer(THttpFault fault, std::string body, std::chrono::milliseconds tricklePause);
-  ~TFaultyHttpServer();
-  TFaultyHttpServer(const TFaultyHttpServer&) = delete;
-  TFaultyHttpServer& operator=(const TFaultyHttpServer&) = delete;
 
   // scheme is only a name here: the server speaks plain HTTP, so an https
   // client never gets its handshake answered.
   std::string Url(const std::string& path, const std::string& scheme = "http") const;
 
  private:
-  void AcceptConnections();
   void Serve(int connection);
   std::string ReadRequestPath(int connection) const;
   bool Send(int connection, std::string_view bytes) const;
@@ -56,10 +50,5 @@ class TFaultyHttpServer {
   const THttpFault FFault;
   const std::string FBody;
   const std::chrono::milliseconds FTricklePause;
-  int FListener = -1;
-  int FPort = 0;
-  std::atomic<bool> FStopping = false;
-  std::thread FAcceptor;
-  std::mutex FMutex;
-  std::vector<std::thread> FConnections;
+  TLoopbackServer FServer{[this](int connection) { Serve(connection); }};
 };

@@ -6,4 +6,13 @@ namespace wgqb::testsupport {
 // choice and released again.
 int UnusedLocalPort();
 
+struct TLoopbackListener {
+  int Socket = -1;
+  int Port = 0;
+};
+
+// A socket listening on 127.0.0.1 at a port of the system's choice; throws
+// std::runtime_error when there is none.
+TLoopbackListener ListenOnLoopback();
+
 }  // namespace wgqb::testsupport

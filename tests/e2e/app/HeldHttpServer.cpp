@@ -1,28 +1,16 @@
 #include "tests/e2e/app/HeldHttpServer.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <stdexcept>
 
 namespace {
 
-constexpr int kPollMs = 50;
 constexpr std::size_t kMaxRequestHead = 16 * 1024;
 
-// Whether the connection has something to read (or has ended), or room to
-// write, within kPollMs.
-bool Ready(int connection, short events) {
-  pollfd watch{connection, events, 0};
-  return poll(&watch, 1, kPollMs) > 0;
-}
-
 bool Readable(int connection) {
-  return Ready(connection, POLLIN);
+  return ReadySoon(connection, POLLIN);
 }
 
 }  // namespace
@@ -31,30 +19,6 @@ std::string HttpResponse(int status, const std::string& body) {
   return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
          "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-}
-
-HeldHttpServer::HeldHttpServer() {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      listen(listener_, 16) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("the held web server cannot listen");
-  }
-  port_ = ntohs(address.sin_port);
-  acceptor_ = std::thread([this] { AcceptConnections(); });
-}
-
-HeldHttpServer::~HeldHttpServer() {
-  stopping_ = true;
-  acceptor_.join();
-  for (std::thread& connection : connections_) {
-    connection.join();
-  }
-  close(listener_);
 }
 
 void HeldHttpServer::Answer(const std::string& path, std::string response, std::size_t sentAtOnce) {
@@ -67,7 +31,7 @@ void HeldHttpServer::Release() {
 }
 
 std::string HeldHttpServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return "http://127.0.0.1:" + std::to_string(server_.Port()) + path;
 }
 
 int HeldHttpServer::Requests(const std::string& path) const {
@@ -80,22 +44,6 @@ std::size_t HeldHttpServer::BytesSent(const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto tally = tallies_.find(path);
   return tally == tallies_.end() ? 0 : tally->second.BytesSent;
-}
-
-void HeldHttpServer::AcceptConnections() {
-  while (!stopping_) {
-    if (!Readable(listener_)) {
-      continue;
-    }
-    const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection >= 0) {
-      ++connections_accepted_;
-      connections_.emplace_back([this, connection] {
-        Serve(connection);
-        close(connection);
-      });
-    }
-  }
 }
 
 void HeldHttpServer::Serve(int connection) {
@@ -119,7 +67,7 @@ void HeldHttpServer::Serve(int connection) {
 bool HeldHttpServer::ReadRequestPath(int connection, std::string& path) {
   std::string head;
   while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequestHead) {
-    if (stopping_) {
+    if (server_.Stopping()) {
       return false;
     }
     if (!Readable(connection)) {
@@ -140,29 +88,17 @@ bool HeldHttpServer::ReadRequestPath(int connection, std::string& path) {
 }
 
 bool HeldHttpServer::Send(int connection, const std::string& path, std::string_view bytes) {
-  while (!bytes.empty() && !stopping_) {
-    if (!Ready(connection, POLLOUT)) {
-      continue;
-    }
-    const ssize_t sent = send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && errno == EAGAIN) {
-      continue;
-    }
-    if (sent <= 0) {
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  return server_.Send(connection, bytes, [this, &path](std::size_t sent) {
     std::lock_guard lock(mutex_);
-    tallies_[path].BytesSent += static_cast<std::size_t>(sent);
-  }
-  return bytes.empty();
+    tallies_[path].BytesSent += sent;
+  });
 }
 
 // Holds the connection until Release(); false when the client went away or the
 // server stops first.
 bool HeldHttpServer::WaitForRelease(int connection) const {
   while (!released_) {
-    if (stopping_) {
+    if (server_.Stopping()) {
       return false;
     }
     char byte = 0;

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
+
+#include "tests/support/LoopbackServer.h"
 
 // A web server on 127.0.0.1 that answers as slowly as a test needs: each path
 // has a canned response of which only a first part goes out when its request
@@ -16,11 +16,6 @@
 // the client goes away.
 class HeldHttpServer {
  public:
-  HeldHttpServer();
-  ~HeldHttpServer();
-  HeldHttpServer(const HeldHttpServer&) = delete;
-  HeldHttpServer& operator=(const HeldHttpServer&) = delete;
-
   // The whole response to path (status line, headers, body), of which
   // sentAtOnce bytes go out as soon as a request for it has arrived.
   void Answer(const std::string& path, std::string response, std::size_t sentAtOnce = kAll);
@@ -29,7 +24,7 @@ class HeldHttpServer {
 
   std::string Url(const std::string& path) const;
   // Connections accepted so far, whether or not a request came on them.
-  int Connections() const { return connections_accepted_; }
+  int Connections() const { return server_.Connections(); }
   // Requests for path that have arrived so far.
   int Requests(const std::string& path) const;
   // Bytes that went out to requests for path, all requests together.
@@ -47,23 +42,17 @@ class HeldHttpServer {
     std::size_t BytesSent = 0;
   };
 
-  void AcceptConnections();
   void Serve(int connection);
   bool ReadRequestPath(int connection, std::string& path);
   bool Send(int connection, const std::string& path, std::string_view bytes);
   bool WaitForRelease(int connection) const;
   Canned ResponseFor(const std::string& path) const;
 
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_ = false;
   std::atomic<bool> released_ = false;
-  std::atomic<int> connections_accepted_ = 0;
-  std::thread acceptor_;
   mutable std::mutex mutex_;
   std::map<std::string, Canned> answers_;
   std::map<std::string, Tally> tallies_;
-  std::vector<std::thread> connections_;
+  TLoopbackServer server_{[this](int connection) { Serve(connection); }};
 };
 
 // An HTTP/1.1 response with a body of its own length that closes the connection.
