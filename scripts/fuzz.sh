@@ -49,8 +49,8 @@ for harness in $HARNESSES; do
   rm -rf "$corpus" "$findings"
   mkdir -p "$corpus" "$findings"
   started=$(date +%s)
-  run_harness "$harness" -max_total_time="$DURATION" -timeout=60 -report_slow_units=60 -max_len=4096 \
-    -print_final_stats=1 -artifact_prefix="$findings/" \
+  run_harness "$harness" -max_total_time="$DURATION" -timeout=60 -report_slow_units=60 \
+    -max_len=4096 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "tests/fuzz/seeds/$harness" >"$log" 2>&1 || true
   elapsed=$(($(date +%s) - started))
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
