@@ -13,8 +13,8 @@
 #include "platform/posix/DesktopExec.h"
 #include "platform/posix/GLibHandles.h"
 #include "tests/fuzz/FuzzFields.h"
-#include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/Require.h"
+#include "tests/unit/core/TestHome.h"
 
 namespace {
 
@@ -69,14 +69,9 @@ bool GetsAnEntry(std::string_view name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-const FuzzFolder folder;
+const TestHome home;
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetFuzzEnvironment("XDG_CONFIG_HOME", folder.Path());
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto fields = SplitFields(data, size, 3);
@@ -91,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   WriteAutoStartEntry(name, command);
   Require(AutoStartEntryActive(name));
-  const auto entry = std::filesystem::path(folder.Path()) / "autostart" / (name + ".desktop");
+  const auto entry = home.ConfigHome() / "autostart" / (name + ".desktop");
   const auto exec = WithoutFieldCodes(EntryValue(entry, G_KEY_FILE_DESKTOP_KEY_EXEC));
   Require(exec.has_value());
   std::vector<std::string> expected{command.Program};

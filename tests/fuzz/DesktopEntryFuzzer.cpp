@@ -6,36 +6,34 @@
 
 #include "platform/AutoStart.h"
 #include "platform/Shortcuts.h"
-#include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/Require.h"
+#include "tests/unit/core/TestHome.h"
 
 namespace {
 
-const FuzzFolder folder;
+TestHome home;
 
 }  // namespace
 
-// Bare program names are looked up in a PATH of the folder alone, which
-// holds one program.
+// Bare program names are looked up in a PATH of one folder, which holds one
+// program.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string program = folder.File("wgqb");
-  WriteFuzzFile(program, "#!/bin/sh\n");
+  const auto program = home.Root() / "bin" / "wgqb";
+  WriteFile(program, "#!/bin/sh\n");
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  std::filesystem::create_directory(folder.File("autostart"));
-  SetFuzzEnvironment("PATH", folder.Path());
-  SetFuzzEnvironment("XDG_CONFIG_HOME", folder.Path());
+  home.Set("PATH", program.parent_path().string());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  const std::string link = folder.File("shortcut.desktop");
-  WriteFuzzFile(link, bytes);
+  const std::string link = (home.Root() / "shortcut.desktop").string();
+  WriteFile(link, std::string(bytes));
   const std::string program = ShortcutProgram(link);
   Require(program.empty() || program.front() == '/');
 
-  WriteFuzzFile(folder.File("autostart/wgqb.desktop"), bytes);
+  WriteFile(home.ConfigHome() / "autostart" / "wgqb.desktop", std::string(bytes));
   AutoStartEntryActive("wgqb");
   return 0;
 }

@@ -11,8 +11,8 @@
 #include "core/IniFile.h"
 #include "core/TextEncoding.h"
 #include "tests/fuzz/FuzzFields.h"
-#include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/Require.h"
+#include "tests/unit/core/TestHome.h"
 
 namespace {
 
@@ -141,30 +141,30 @@ void RequireOnlyTheWrittenLinesChanged(const std::vector<Line>& before,
   Require(entries == (added.empty() && removed.empty() ? 0 : 1));
 }
 
-void RequireNoTemporaryFile(const FuzzFolder& folder) {
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    ++files;
+// Temporary files of a write are named after the file they replace.
+void RequireNoTemporaryFile(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".";
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    Require(!entry.path().filename().string().starts_with(prefix));
   }
-  Require(files <= 1);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const FuzzFolder folder;
+  static const TestHome home;
   const auto fields = SplitFields(data, size, 4);
   const std::string_view before = fields[3];
-  const std::string path = folder.File("lander.ini");
+  const std::string path = (home.Root() / "lander.ini").string();
   std::filesystem::remove(path);
   if (!before.empty()) {
-    WriteFuzzFile(path, before);
+    WriteFile(path, std::string(before));
   }
 
   TIniFile ini(path);
   const bool written = ini.WriteString(fields[0], fields[1], fields[2]);
   const std::string after = ReadConfigFile(path).bytes;
-  RequireNoTemporaryFile(folder);
+  RequireNoTemporaryFile(path);
   if (!written) {
     Require(after == before);
     return 0;

@@ -9,8 +9,8 @@
 #include "core/FileBytes.h"
 #include "core/IniFile.h"
 #include "core/uPublicConfig.h"
-#include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/Require.h"
+#include "tests/unit/core/TestHome.h"
 #include "windows/InstallerSignature.h"
 
 namespace {
@@ -26,8 +26,8 @@ struct Offer {
   std::string signature;
 };
 
-Offer ReadOffer(const FuzzFolder& folder, std::string_view body) {
-  const std::string copyPath = folder.File("wgqb.ini");
+Offer ReadOffer(const TestHome& home, std::string_view body) {
+  const std::string copyPath = (home.Root() / "wgqb.ini").string();
   Require(ReplaceFileAtomically(copyPath, body));
   const TIniFile copy(copyPath);
   Offer offer{copy.ReadString("version", "currentversion", ""),
@@ -55,13 +55,13 @@ void CheckSignature(const std::string& installer, const std::string& field) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const FuzzFolder folder;
+  static const TestHome home;
   static const std::string installer = [] {
-    const std::string path = folder.File("Setup_tolu9rvk");
-    WriteFuzzFile(path, kInstallerBytes);
+    const std::string path = (home.Root() / "Setup_tolu9rvk").string();
+    WriteFile(path, std::string(kInstallerBytes));
     return path;
   }();
-  const Offer offer = ReadOffer(folder, {reinterpret_cast<const char*>(data), size});
+  const Offer offer = ReadOffer(home, {reinterpret_cast<const char*>(data), size});
   VersionNumber(offer.version);
   CheckUpgradeRange(offer.range);
   CheckSignature(installer, offer.signature);

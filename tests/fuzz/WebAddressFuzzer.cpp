@@ -12,8 +12,8 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "tests/fuzz/FuzzFields.h"
-#include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/Require.h"
+#include "tests/unit/core/TestHome.h"
 #include "windows/LoginAddresses.h"
 #include "windows/ReloadCommand.h"
 #include "windows/WebAddress.h"
@@ -58,18 +58,13 @@ void CheckAddress(const std::string& url) {
   }
 }
 
-const FuzzFolder folder;
+const TestHome home;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetFuzzEnvironment("XDG_DATA_HOME", folder.Path());
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto fields = SplitFields(data, size, 2);
-  WriteFuzzFile(IniFilePath(false), fields[1]);
+  WriteFile(IniFilePath(false), std::string(fields[1]));
   LoadLanderConfig();
   CheckSettings();
   CheckAddress(std::string(fields[0]));
