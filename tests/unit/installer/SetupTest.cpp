@@ -12,6 +12,7 @@
 #include "tests/e2e/app/LauncherProcess.h"
 #include "tests/unit/core/TestHome.h"
 #include "tests/unit/uninstall/RunningCopy.h"
+#include "uninstall/SelfDeleteScript.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::string kTitle = "星樂霧港奇兵錄";
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
 
 // The installer as a child process, its output kept in a file.
 LauncherProcess StartSetup(const std::vector<std::string>& arguments, const fs::path& log) {
@@ -83,7 +76,7 @@ TEST_F(SetupTest, EveryShortcutStartsTheInstalledProgramWhateverCharactersItsPat
     EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Skin" / "loginback.png"));
     for (const fs::path& shortcut : Shortcuts()) {
       EXPECT_EQ(ShortcutProgram(shortcut.string()), Program().string()) << shortcut;
-      const std::string validate = "desktop-file-validate " + ShellQuoted(shortcut.string());
+      const std::string validate = "desktop-file-validate " + ShellQuote(shortcut.string());
       EXPECT_EQ(std::system(validate.c_str()), 0) << shortcut;
     }
   }
