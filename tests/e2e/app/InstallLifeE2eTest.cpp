@@ -21,6 +21,7 @@
 #include "tests/e2e/app/MessageBoxKeys.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "tests/support/DisplayStack.h"
+#include "uninstall/SelfDeleteScript.h"
 #include "windows/InstallerSignature.h"
 
 // The whole life of the launcher in a player's home: installed by its
@@ -45,10 +46,6 @@ std::string Read(const fs::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
 }
 
 int RunCommand(const std::string& command) {
@@ -118,16 +115,16 @@ class InstallLifeE2eTest : public DisplayStackTest {
 
   // This build packed as the newer version the demo site offers, and its signature.
   std::string PackNewerBuild(const fs::path& setup, const std::string& secretKey) const {
-    const std::string command = "sh " + Quoted(WGQB_MAKE_SETUP) + " " + Quoted(WGQB_BIN_DIR) + " " +
-                                Quoted(WGQB_ICONS_DIR) + " " + kNewerVersion + " " +
-                                Quoted(setup.string());
+    const std::string command = "sh " + ShellQuote(WGQB_MAKE_SETUP) + " " +
+                                ShellQuote(WGQB_BIN_DIR) + " " + ShellQuote(WGQB_ICONS_DIR) + " " +
+                                kNewerVersion + " " + ShellQuote(setup.string());
     EXPECT_EQ(RunCommand(command), 0);
     return SignInstaller(setup, secretKey).value_or("");
   }
 
   void ExpectEntry(const fs::path& entry, const std::string& name, const std::string& exec) {
     SCOPED_TRACE(entry.string());
-    EXPECT_EQ(RunCommand("desktop-file-validate " + Quoted(entry.string())), 0);
+    EXPECT_EQ(RunCommand("desktop-file-validate " + ShellQuote(entry.string())), 0);
     const std::string text = Read(entry);
     for (const std::string& line :
          {"Name=" + name, "Exec=" + exec, std::string("Icon=wgqb"), std::string("Categories=Game;"),
@@ -201,10 +198,10 @@ TEST_F(InstallLifeE2eTest, InstalledStartedFromTheMenuUpdatedToANewerBuildAndUni
 
   // The player installs this build with the site's settings.
   const std::string origin = site.Origin();
-  ASSERT_EQ(RunCommand("sh " + Quoted(WGQB_SETUP) + " --no-start SiteBase=" + origin +
+  ASSERT_EQ(RunCommand("sh " + ShellQuote(WGQB_SETUP) + " --no-start SiteBase=" + origin +
                        " DownloadBase=" + origin + " ForumPageUrl=" + origin +
                        "/forum UpdatePublicKey=" + keys.PublicKey + " >" +
-                       Quoted((Stack().Root() / "setup.log").string()) + " 2>&1"),
+                       ShellQuote((Stack().Root() / "setup.log").string()) + " 2>&1"),
             0);
   const fs::path program = LauncherDataFolder() / "wgqb";
   ASSERT_TRUE(fs::is_regular_file(program));
@@ -221,7 +218,7 @@ TEST_F(InstallLifeE2eTest, InstalledStartedFromTheMenuUpdatedToANewerBuildAndUni
   }
 
   // It starts from the menu as the desktop starts it, and the site offers the newer build.
-  ASSERT_EQ(RunCommand("gio launch " + Quoted(MenuEntry(kTitle).string())), 0);
+  ASSERT_EQ(RunCommand("gio launch " + ShellQuote(MenuEntry(kTitle).string())), 0);
   pid_t first = 0;
   ASSERT_TRUE(WaitUntil([&] { return (first = TheProcessRunning(program)) != 0; }, 20s));
   ASSERT_TRUE(WaitUntil([&] { return VisibleWindowsOf(first).size() >= 2; }, 30s));
