@@ -74,6 +74,7 @@ constexpr std::int32_t False = 1;
 namespace NavigateStatus {
 constexpr std::int32_t CannotConnect = static_cast<std::int32_t>(0x800C0004u);
 constexpr std::int32_t DownloadFailure = static_cast<std::int32_t>(0x800C0008u);
+constexpr std::int32_t ConnectionTimeout = static_cast<std::int32_t>(0x800C000Bu);
 constexpr std::int32_t UnknownProtocol = static_cast<std::int32_t>(0x800C000Du);
 }  // namespace NavigateStatus
 

@@ -256,12 +256,32 @@ void TGtkBrowserView::DecideResponse(WebKitResponsePolicyDecision* decision) {
 }
 
 void TGtkBrowserView::LoadChanged(WebKitLoadEvent event) {
-  if (event == WEBKIT_LOAD_COMMITTED) {
+  if (event == WEBKIT_LOAD_STARTED) {
+    loadingUrl_ = LocationURL();
+    loadLimit_ = GSourceHandle(g_timeout_add(
+        kFirstContentLimitMs,
+        +[](gpointer self) -> gboolean {
+          auto* me = static_cast<TGtkBrowserView*>(self);
+          me->loadLimit_.Release();
+          me->LoadTimedOut();
+          return G_SOURCE_REMOVE;
+        },
+        this));
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
+    loadLimit_.Remove();
     client_.PeerNavigateComplete(LocationURL());
+  } else if (event == WEBKIT_LOAD_FINISHED) {
+    loadLimit_.Remove();
   }
 }
 
+void TGtkBrowserView::LoadTimedOut() {
+  webkit_web_view_stop_loading(view_.get());
+  client_.PeerNavigateError(loadingUrl_, NavigateStatus::ConnectionTimeout);
+}
+
 bool TGtkBrowserView::LoadFailed(const std::string& url, GError* error) {
+  loadLimit_.Remove();
   if (!IsOwnInterruption(error)) {
     client_.PeerNavigateError(url, StatusOfError(error));
   }

@@ -8,6 +8,7 @@
 
 #include "platform/BrowserPeer.h"
 #include "platform/gtk/BrowserObject.h"
+#include "platform/gtk/GtkHandles.h"
 
 // The widget data key under which a view keeps the handle that its page's
 // key messages are addressed to.
@@ -43,6 +44,7 @@ class TGtkBrowserView : public IBrowserPeer {
   void DecideResponse(WebKitResponsePolicyDecision* decision);
   void LoadChanged(WebKitLoadEvent event);
   bool LoadFailed(const std::string& url, GError* error);
+  void LoadTimedOut();
   GtkWidget* CreateRequested(WebKitNavigationAction* action);
   bool ScriptDialog(WebKitScriptDialog* dialog);
   void ScriptMessage(WebKitJavascriptResult* message);
@@ -57,4 +59,9 @@ class TGtkBrowserView : public IBrowserPeer {
   std::vector<gulong> contentHandlers_;
   bool deciding_ = false;
   std::vector<std::function<void()>> deferred_;
+  // The engine waits for a silent server without end. A page that has shown
+  // nothing within this time fails as a timed-out connection.
+  static constexpr guint kFirstContentLimitMs = 30000;
+  std::string loadingUrl_;
+  GSourceHandle loadLimit_;
 };

@@ -23,9 +23,9 @@ std::string Head(const std::string& status, const std::string& fields) {
   return "HTTP/1.1 " + status + "\r\n" + fields + "Connection: close\r\n\r\n";
 }
 
-std::string SizedHead(const std::string& status, std::size_t length) {
-  return Head(status, "Content-Type: application/octet-stream\r\nContent-Length: " +
-                          std::to_string(length) + "\r\n");
+std::string SizedHead(const std::string& status, const std::string& type, std::size_t length) {
+  return Head(status,
+              "Content-Type: " + type + "\r\nContent-Length: " + std::to_string(length) + "\r\n");
 }
 
 std::string ChunkSize(std::size_t size) {
@@ -37,8 +37,12 @@ std::string ChunkSize(std::size_t size) {
 }  // namespace
 
 TFaultyHttpServer::TFaultyHttpServer(THttpFault fault, std::string body,
-                                     std::chrono::milliseconds tricklePause)
-    : FFault(fault), FBody(std::move(body)), FTricklePause(tricklePause) {}
+                                     std::chrono::milliseconds tricklePause,
+                                     std::string contentType)
+    : FFault(fault),
+      FBody(std::move(body)),
+      FTricklePause(tricklePause),
+      FContentType(std::move(contentType)) {}
 
 std::string TFaultyHttpServer::Url(const std::string& path, const std::string& scheme) const {
   return scheme + "://127.0.0.1:" + std::to_string(FServer.Port()) + path;
@@ -54,7 +58,7 @@ void TFaultyHttpServer::Serve(int connection) {
       Pause(connection, kForever);
       return;
     case THttpFault::HeadersThenSilence:
-      if (Send(connection, SizedHead("200 OK", FBody.size()))) {
+      if (Send(connection, SizedHead("200 OK", FContentType, FBody.size()))) {
         Pause(connection, kForever);
       }
       return;
@@ -65,20 +69,21 @@ void TFaultyHttpServer::Serve(int connection) {
       Send(connection, Head("302 Found", "Location: " + path + "\r\nContent-Length: 0\r\n"));
       return;
     case THttpFault::UnsizedBody:
-      Send(connection, Head("200 OK", "Content-Type: application/octet-stream\r\n") + FBody);
+      Send(connection, Head("200 OK", "Content-Type: " + FContentType + "\r\n") + FBody);
       return;
     case THttpFault::ShortOfContentLength:
-      Send(connection, SizedHead("200 OK", FBody.size() + 1) + FBody);
+      Send(connection, SizedHead("200 OK", FContentType, FBody.size() + 1) + FBody);
       return;
     case THttpFault::ClosedMidBody:
-      Send(connection, Head("200 OK", "Transfer-Encoding: chunked\r\n") + ChunkSize(FBody.size()) +
-                           FBody.substr(0, FBody.size() / 2));
+      Send(connection,
+           Head("200 OK", "Content-Type: " + FContentType + "\r\nTransfer-Encoding: chunked\r\n") +
+               ChunkSize(FBody.size()) + FBody.substr(0, FBody.size() / 2));
       return;
     case THttpFault::NotFound:
-      Send(connection, SizedHead("404 Not Found", FBody.size()) + FBody);
+      Send(connection, SizedHead("404 Not Found", FContentType, FBody.size()) + FBody);
       return;
     case THttpFault::ServerError:
-      Send(connection, SizedHead("500 Internal Server Error", FBody.size()) + FBody);
+      Send(connection, SizedHead("500 Internal Server Error", FContentType, FBody.size()) + FBody);
       return;
   }
 }
@@ -124,7 +129,7 @@ bool TFaultyHttpServer::Pause(int connection, std::chrono::milliseconds pause) c
 }
 
 void TFaultyHttpServer::Trickle(int connection) const {
-  if (!Send(connection, SizedHead("200 OK", FBody.size()))) {
+  if (!Send(connection, SizedHead("200 OK", FContentType, FBody.size()))) {
     return;
   }
   for (const char byte : FBody) {

@@ -33,7 +33,8 @@ enum class THttpFault {
 // destroyed.
 class TFaultyHttpServer {
  public:
-  TFaultyHttpServer(THttpFault fault, std::string body, std::chrono::milliseconds tricklePause);
+  TFaultyHttpServer(THttpFault fault, std::string body, std::chrono::milliseconds tricklePause,
+                    std::string contentType = "application/octet-stream");
 
   // scheme is only a name here: the server speaks plain HTTP, so an https
   // client never gets its handshake answered.
@@ -50,5 +51,6 @@ class TFaultyHttpServer {
   const THttpFault FFault;
   const std::string FBody;
   const std::chrono::milliseconds FTricklePause;
+  const std::string FContentType;
   TLoopbackServer FServer{[this](int connection) { Serve(connection); }};
 };

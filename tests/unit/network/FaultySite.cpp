@@ -32,9 +32,9 @@ THttpFault HttpFaultOf(TNetworkFault fault) {
 }
 
 std::unique_ptr<TLocalWebServer> ServeWhole(std::unique_ptr<TLocalWebServer> server,
-                                            const std::string& body) {
-  server->Routes().Get(".*", [body](const httplib::Request&, httplib::Response& response) {
-    response.set_content(body, "application/octet-stream");
+                                            const std::string& body, const std::string& type) {
+  server->Routes().Get(".*", [body, type](const httplib::Request&, httplib::Response& response) {
+    response.set_content(body, type);
   });
   server->Start();
   return server;
@@ -44,22 +44,24 @@ std::unique_ptr<TLocalWebServer> ServeWhole(std::unique_ptr<TLocalWebServer> ser
 
 TFaultySite::TFaultySite(TNetworkFault fault, const std::string& body,
                          std::chrono::milliseconds tricklePause,
-                         const TCertificateFiles& certificate) {
+                         const TCertificateFiles& certificate, const std::string& contentType) {
   switch (fault) {
     case TNetworkFault::None:
-      FHealthy = ServeWhole(std::make_unique<TLocalWebServer>(), body);
+      FHealthy = ServeWhole(std::make_unique<TLocalWebServer>(), body, contentType);
       FUrl = FHealthy->Url(kPath);
       return;
     case TNetworkFault::UntrustedCertificate:
-      FHealthy = ServeWhole(
-          std::make_unique<TLocalWebServer>(certificate.Certificate, certificate.Key), body);
+      FHealthy =
+          ServeWhole(std::make_unique<TLocalWebServer>(certificate.Certificate, certificate.Key),
+                     body, contentType);
       FUrl = FHealthy->Url(kPath);
       return;
     case TNetworkFault::Refused:
       FUrl = "http://127.0.0.1:" + std::to_string(wgqb::testsupport::UnusedLocalPort()) + kPath;
       return;
     default:
-      FFaulty = std::make_unique<TFaultyHttpServer>(HttpFaultOf(fault), body, tricklePause);
+      FFaulty =
+          std::make_unique<TFaultyHttpServer>(HttpFaultOf(fault), body, tricklePause, contentType);
       FUrl = FFaulty->Url(kPath, fault == TNetworkFault::SilentTlsHandshake ? "https" : "http");
   }
 }

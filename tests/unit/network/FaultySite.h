@@ -53,7 +53,8 @@ inline constexpr TFaultRow kFaultRows[] = {
 class TFaultySite {
  public:
   TFaultySite(TNetworkFault fault, const std::string& body, std::chrono::milliseconds tricklePause,
-              const TCertificateFiles& certificate);
+              const TCertificateFiles& certificate,
+              const std::string& contentType = "application/octet-stream");
 
   const std::string& Url() const { return FUrl; }
   // Ends every connection and serves no more.
