@@ -6,16 +6,13 @@
 // screen; summed PSS of the process tree with the game page running. Times are read off the
 // screen, as the player sees them.
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,15 +20,21 @@
 #include <vector>
 
 #include "tests/support/DisplayStack.h"
-#include "tests/support/DisplayStackInput.h"
+#include "tools/bench/DemoSite.h"
+#include "tools/bench/PlayerSteps.h"
 #include "tools/bench/ProcessMemory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace input = wgqb::testsupport::input;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using player::Artwork;
+using player::kLauncherTitle;
+using player::kLoginBrowser;
+using player::LoadArtwork;
+using player::ShowsLoginPage;
+using player::WindowOfSize;
 using wgqb::testsupport::ChildProcess;
 using wgqb::testsupport::DisplayStack;
 using wgqb::testsupport::Rgb;
@@ -41,70 +44,17 @@ using wgqb::testsupport::Screenshot;
 using wgqb::testsupport::WaitUntil;
 
 constexpr int kRuns = 5;
-constexpr const char* kLauncherTitle = "星樂霧港奇兵錄";
 constexpr const char* kBareImageTitle = "wgqb-bench-bare-image";
 constexpr const char* kBareViewTitle = "wgqb-bench-bare-view";
-// The login window's browser area, in the window.
-constexpr ScreenRect kLoginBrowser{403, 223, 522, 288};
 constexpr auto kTimeout = 30s;
 
 double MillisecondsSince(Clock::time_point begin) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
 bool Near(Rgb a, Rgb b) {
   const auto close = [](int x, int y) { return std::abs(x - y) <= 24; };
   return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue);
-}
-
-// A few pixels of the artwork, away from the browser area, to find it on the screen.
-struct Artwork {
-  int width = 0;
-  int height = 0;
-  std::vector<std::pair<int, int>> points;
-  std::vector<Rgb> colours;
-};
-
-Artwork LoadArtwork(const fs::path& png) {
-  GError* error = nullptr;
-  std::unique_ptr<GdkPixbuf, decltype(&g_object_unref)> pixbuf(
-      gdk_pixbuf_new_from_file(png.c_str(), &error), g_object_unref);
-  if (!pixbuf) {
-    throw std::runtime_error("cannot read " + png.string());
-  }
-  Artwork artwork;
-  artwork.width = gdk_pixbuf_get_width(pixbuf.get());
-  artwork.height = gdk_pixbuf_get_height(pixbuf.get());
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
-  const guchar* bytes = gdk_pixbuf_read_pixels(pixbuf.get());
-  // Inside the frame: the picture is transparent around it.
-  artwork.points = {{150, 300}, {150, 450}, {300, 150}, {650, 130}, {829, 560}};
-  for (auto [x, y] : artwork.points) {
-    const guchar* p = bytes + y * stride + x * channels;
-    artwork.colours.push_back({p[0], p[1], p[2]});
-  }
-  return artwork;
-}
-
-// The mapped window titled title whose size is width x height.
-std::optional<ScreenRect> WindowOfSize(ScreenProbe& screen, const std::string& title, int width,
-                                       int height) {
-  for (auto window : screen.FindWindows(title)) {
-    if (!screen.IsMapped(window)) {
-      continue;
-    }
-    const ScreenRect rect = screen.Geometry(window);
-    if (rect.width == width && rect.height == height) {
-      return rect;
-    }
-  }
-  return std::nullopt;
 }
 
 bool ShowsArtwork(const Screenshot& shot, const ScreenRect& window, const Artwork& artwork) {
@@ -117,40 +67,9 @@ bool ShowsArtwork(const Screenshot& shot, const ScreenRect& window, const Artwor
   return true;
 }
 
-// The login page's dark backdrop near the bottom-left corner of the page, where the status
-// area before it is light.
-bool ShowsLoginPage(const Screenshot& shot, int pageX, int pageY) {
-  const Rgb pixel = shot.Pixel(pageX + 20, pageY + 270);
-  return pixel.red < 0x30 && pixel.green < 0x40 && pixel.blue >= 0x18 && pixel.blue > pixel.red + 8;
-}
-
 struct Programs {
   fs::path bin;
   fs::path Path(const std::string& name) const { return bin / name; }
-};
-
-class DemoSite {
- public:
-  DemoSite(const Programs& programs, const fs::path& folder) : log_(folder / "site.log") {
-    const fs::path portFile = folder / "site.port";
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{programs.Path("wgqb-demosite"), "--port", "0", "--port-file",
-                                 portFile, "--log", log_},
-        folder / "site.out");
-    if (!WaitUntil([&] { return fs::exists(portFile); }, 20s)) {
-      throw std::runtime_error("the demo site did not start");
-    }
-    origin_ = "http://127.0.0.1:" + std::to_string(std::stoi(ReadFile(portFile)));
-  }
-  const std::string& Origin() const { return origin_; }
-  bool Logged(const std::string& line) const {
-    return ReadFile(log_).find(line) != std::string::npos;
-  }
-
- private:
-  fs::path log_;
-  std::string origin_;
-  std::unique_ptr<ChildProcess> process_;
 };
 
 class Bench {
@@ -159,7 +78,7 @@ class Bench {
       : stack_(stack),
         programs_(std::move(programs)),
         artwork_(LoadArtwork(programs_.Path("Skin/loginback.png"))),
-        site_(programs_, stack.Root()) {}
+        site_(programs_.Path("wgqb-demosite"), stack.Root()) {}
 
   void Run() {
     std::vector<double> launcherArtwork, launcherPage, bareArtwork, barePage;
@@ -211,15 +130,9 @@ class Bench {
 
   // A data folder of its own per run, so no run finds the cookies of an earlier one.
   fs::path FreshDataFolder(const std::string& name) {
-    const fs::path data = stack_.Root() / name / "data";
-    const fs::path landerFolder = data / fs::path(u8"星樂") / "wgqb";
-    fs::create_directories(landerFolder);
-    std::ofstream(landerFolder / "lander.ini")
-        << "[Common]\nSiteBase=" << site_.Origin() << "\nDownloadBase=" << site_.Origin()
-        << "\nForumPageUrl=" << site_.Origin() << "/forum/forumdisplay.php?fid=96\n";
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_CACHE_HOME", (stack_.Root() / name / "cache").c_str(), 1);
-    return stack_.Root() / name;
+    const fs::path folder = stack_.Root() / name;
+    player::UseFreshDataFolder(folder, site_.Origin());
+    return folder;
   }
 
   std::unique_ptr<ChildProcess> StartLauncher(const fs::path& folder) {
@@ -315,17 +228,13 @@ class Bench {
     }
     const int pageX = window->x + kLoginBrowser.x;
     const int pageY = window->y + kLoginBrowser.y;
-    input::Click(pageX + 370, pageY + 85);
-    input::Xdotool({"type", "--delay", "20", "captain"});
-    input::PressKey("Tab");
-    input::Xdotool({"type", "--delay", "20", "secret"});
-    input::PressKey("Return");
+    player::TypeLogin(pageX, pageY);
     if (!WaitUntil([&] { return site_.Logged("GET /wg/launcher/ 200 session"); }, kTimeout)) {
       std::fprintf(stderr, "%s: the login did not reach the site\n", name.c_str());
       return {};
     }
     std::this_thread::sleep_for(2s);
-    input::Click(pageX + 80, pageY + 100);
+    player::ClickServerOne(pageX, pageY);
     if (!WaitUntil([&] { return site_.Logged("/play_games/launcher/server/wg/?sid=1"); },
                    kTimeout)) {
       std::fprintf(stderr, "%s: the game page was not requested\n", name.c_str());
