@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -21,43 +22,48 @@ struct ImageDeleter {
   void operator()(XImage* image) const { XDestroyImage(image); }
 };
 
-// The raw items of a property of 32-bit format (atoms, windows, cardinals), as longs.
-std::vector<long> LongProperty(Display* display, Window window, const char* name, Atom type) {
-  Atom actualType = None;
+// One property of a window as the server returns it, freed with it.
+struct Property {
+  Atom type = None;
   int format = 0;
   unsigned long count = 0;
+  std::unique_ptr<unsigned char, XFreeDeleter> data;
+};
+
+Property ReadProperty(Display* display, Window window, const char* name, Atom type,
+                      long length = 4096) {
+  Property property;
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
-  const Atom property = XInternAtom(display, name, False);
-  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &format,
-                         &count, &remaining, &data) != Success) {
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, type,
+                         &property.type, &property.format, &property.count, &remaining,
+                         &data) == Success) {
+    property.data.reset(data);
+  }
+  return property;
+}
+
+// The raw items of a property of 32-bit format (atoms, windows, cardinals), as longs.
+std::vector<long> LongProperty(Display* display, Window window, const char* name, Atom type) {
+  const Property property = ReadProperty(display, window, name, type);
+  if (!property.data || property.format != 32) {
     return {};
   }
-  std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
-  if (data == nullptr || format != 32) {
-    return {};
-  }
-  const auto* items = reinterpret_cast<const long*>(data);
-  return {items, items + count};
+  const auto* items = reinterpret_cast<const long*>(property.data.get());
+  return {items, items + property.count};
 }
 
 std::optional<std::string> TextProperty(Display* display, Window window, const char* name,
                                         Atom type) {
-  Atom actualType = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  const Atom property = XInternAtom(display, name, False);
-  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &format,
-                         &count, &remaining, &data) != Success) {
+  const Property property = ReadProperty(display, window, name, type);
+  if (!property.data || property.format != 8) {
     return std::nullopt;
   }
-  std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
-  if (data == nullptr || format != 8) {
-    return std::nullopt;
-  }
-  return std::string(reinterpret_cast<const char*>(data), count);
+  return std::string(reinterpret_cast<const char*>(property.data.get()), property.count);
+}
+
+bool HasProperty(Display* display, Window window, const char* name) {
+  return ReadProperty(display, window, name, AnyPropertyType, 0).type != None;
 }
 
 std::optional<std::string> WindowTitle(Display* display, Window window) {
@@ -183,17 +189,19 @@ ScreenRect ScreenProbe::WorkArea() const {
           static_cast<int>(area[3])};
 }
 
-std::vector<XWindowId> ScreenProbe::FindWindows(const std::string& title) const {
+std::vector<XWindowId> ScreenProbe::WindowsWhere(const std::function<bool(XWindowId)>& keep) const {
   Display* display = display_.get();
   ErrorsIgnored guard(display);
   std::vector<Window> all;
   CollectTree(display, DefaultRootWindow(display), all);
   std::vector<XWindowId> found;
-  for (Window window : all) {
-    if (WindowTitle(display, window) == title) {
-      found.push_back(window);
-    }
-  }
+  std::copy_if(all.begin(), all.end(), std::back_inserter(found), keep);
+  return found;
+}
+
+std::vector<XWindowId> ScreenProbe::FindWindows(const std::string& title) const {
+  auto found =
+      WindowsWhere([&](XWindowId window) { return WindowTitle(display_.get(), window) == title; });
   std::stable_partition(found.begin(), found.end(),
                         [this](XWindowId window) { return IsMapped(window); });
   return found;
@@ -208,18 +216,20 @@ std::optional<XWindowId> ScreenProbe::FindWindow(const std::string& title) const
 }
 
 std::vector<XWindowId> ScreenProbe::MappedWindowsOfType(const std::string& typeName) const {
-  Display* display = display_.get();
-  ErrorsIgnored guard(display);
-  std::vector<Window> all;
-  CollectTree(display, DefaultRootWindow(display), all);
-  std::vector<XWindowId> found;
-  for (Window window : all) {
+  return WindowsWhere([&](XWindowId window) {
     const auto types = AtomList(window, "_NET_WM_WINDOW_TYPE");
-    if (IsMapped(window) && std::find(types.begin(), types.end(), typeName) != types.end()) {
-      found.push_back(window);
-    }
-  }
-  return found;
+    return IsMapped(window) && std::find(types.begin(), types.end(), typeName) != types.end();
+  });
+}
+
+std::vector<XWindowId> ScreenProbe::MappedWindowsWithProperty(const std::string& property) const {
+  return WindowsWhere([&](XWindowId window) {
+    return IsMapped(window) && HasProperty(display_.get(), window, property.c_str());
+  });
+}
+
+std::size_t ScreenProbe::WindowCount() const {
+  return WindowsWhere([](XWindowId) { return true; }).size();
 }
 
 ScreenRect ScreenProbe::Geometry(XWindowId window) const {

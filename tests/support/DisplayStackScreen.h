@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +62,11 @@ class ScreenProbe {
   // Mapped windows whose _NET_WM_WINDOW_TYPE includes typeName, e.g.
   // "_NET_WM_WINDOW_TYPE_POPUP_MENU".
   std::vector<XWindowId> MappedWindowsOfType(const std::string& typeName) const;
+  // Mapped windows that carry property, whatever its type, e.g. "_XEMBED_INFO" on the icons
+  // embedded in the tray.
+  std::vector<XWindowId> MappedWindowsWithProperty(const std::string& property) const;
+  // Every window under the root, at any depth.
+  std::size_t WindowCount() const;
   // Position on the root window and size, without the window manager's frame.
   ScreenRect Geometry(XWindowId window) const;
   bool IsMapped(XWindowId window) const;
@@ -79,6 +86,9 @@ class ScreenProbe {
   bool WindowManagerFramesNewWindow(std::chrono::milliseconds timeout) const;
 
  private:
+  // The windows under the root, at any depth, that keep holds for.
+  std::vector<XWindowId> WindowsWhere(const std::function<bool(XWindowId)>& keep) const;
+
   struct Closer {
     void operator()(Display* display) const;
   };
