@@ -8,7 +8,8 @@
 #
 # SANITIZE=address (with undefined behaviour) or SANITIZE=thread builds a
 # sanitizer build into build-$SANITIZE (or $BUILD_DIR) and runs the unit tests
-# there: all of them for address, those with worker threads for thread.
+# there: all of them for address; for thread, only the tests whose code runs
+# worker threads (label "threads") are built and run.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -20,15 +21,23 @@ if [ -n "$SANITIZE" ]; then
 fi
 BUILD_DIR=${BUILD_DIR:-build}
 export BUILD_DIR
-./scripts/build.sh
+# Any finding fails the test that made it, with the stack that led there.
+suppressions=$(pwd)/scripts/sanitizers
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+if [ "$SANITIZE" = thread ]; then
+  cmake --build "$BUILD_DIR" -j2 --target wgqb_threaded_tests
+else
+  ./scripts/build.sh
+fi
 cd "$BUILD_DIR"
 case "$SANITIZE" in
   address)
     exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e
     ;;
   thread)
-    exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e \
-      -R 'UpdataThread|ClearCache|Popup|Thread|HttpClient'
+    exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -L threads
     ;;
 esac
 status=0
