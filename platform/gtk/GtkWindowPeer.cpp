@@ -1,9 +1,18 @@
 #include "platform/gtk/GtkWindowPeer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/Messages.h"
 #include "platform/gtk/GtkX11.h"
+
+namespace {
+
+// A window manager takes a window in or lets it go within milliseconds; one
+// that does not is not waited for longer than this.
+constexpr std::chrono::milliseconds kWindowManagerLimit{500};
+
+}  // namespace
 
 TGtkWindowPeer::TGtkWindowPeer(IWindowPeerClient& client)
     : client_(client),
@@ -105,6 +114,7 @@ void TGtkWindowPeer::Show(int showCmd) {
   }
   switch (showCmd) {
     case ShowCmd::Hide:
+      AwaitWindowManager();
       gtk_widget_hide(window_.get());
       if (!presentedWaiters_.empty()) {
         ReportPresentedSoon();
@@ -140,14 +150,22 @@ void TGtkWindowPeer::Show(int showCmd) {
 }
 
 void TGtkWindowPeer::Present() {
+  AwaitWindowManager();
   gtk_window_set_focus_on_map(Window(), TRUE);
   gtk_widget_show(window_.get());
   gtk_window_present_with_time(Window(), X11ServerTime(gtk_widget_get_window(window_.get())));
 }
 
 void TGtkWindowPeer::ShowWithoutActivating() {
+  AwaitWindowManager();
   gtk_window_set_focus_on_map(Window(), FALSE);
   gtk_widget_show(window_.get());
+}
+
+// A window shown or hidden a moment ago changes again only once the window
+// manager has done with the last change.
+void TGtkWindowPeer::AwaitWindowManager() {
+  X11AwaitWindowManager(gtk_widget_get_window(window_.get()), IsVisible(), kWindowManagerLimit);
 }
 
 bool TGtkWindowPeer::IsVisible() const {

@@ -69,6 +69,7 @@ class TGtkWindowPeer : public IWindowPeer {
   void UpdateTaskbarHint();
   void Present();
   void ShowWithoutActivating();
+  void AwaitWindowManager();
 
   // Painting and shapes.
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);

@@ -337,6 +337,20 @@ TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
   EXPECT_TRUE(WaitUntil([&] { return PageShown(windows); }, 10s))
       << "the login window is not over the artwork again";
   SaveScreenshot("launcher-back-from-game");
+
+  // The way back hides the login window and shows it again at once, which once in a few games
+  // raced the window manager and left it hidden: a few more games, each back to the login page.
+  for (int round = 2; round <= 6; ++round) {
+    ClickOn(windows, kSecondServer);
+    ASSERT_TRUE(WaitUntil([&] { return (game = FindGameWindow()).has_value(); }, 30s))
+        << "no game window in game " << round;
+    area = Screen().Geometry(*game);
+    input::Click(area.x + area.width - 19, area.y + 14);
+    ASSERT_TRUE(WaitUntil([&] { return !FindGameWindow().has_value(); }, 15s));
+    windows = WaitForLauncherWindows();
+    ASSERT_TRUE(WaitUntil([&] { return PageShown(windows); }, 10s))
+        << "the login window is not over the artwork after game " << round;
+  }
   ClickOn(windows, kCloseButton);
   EXPECT_EQ(launcher_->WaitForExit(15s), 0);
 }
