@@ -9,7 +9,7 @@
 # SANITIZE=address (with undefined behaviour) or SANITIZE=thread builds a
 # sanitizer build into build-$SANITIZE (or $BUILD_DIR) and runs the unit tests
 # there: all of them for address; for thread, only the tests whose code runs
-# worker threads (label "threads") are built and run.
+# worker threads (label unit-threads) are built and run.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -37,7 +37,7 @@ case "$SANITIZE" in
     exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e
     ;;
   thread)
-    exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -L threads
+    exec ctest --output-on-failure --no-tests=error --timeout 600 -j2 -L unit-threads
     ;;
 esac
 status=0
