@@ -1,13 +1,14 @@
-// wgqb-soak [CYCLES] [EVERY]: long use of the launcher, to show whether its memory, file
-// descriptors, threads or windows grow.
+// wgqb-soak [--no-reload] [--no-boss-key] [CYCLES] [EVERY]: long use of the launcher, to show
+// whether its memory, file descriptors, threads or windows grow.
 //
 // Starts its own display stack (Xvfb, openbox, xcompmgr, trayer) and demo site, starts the
 // launcher with a fresh data folder and logs in, then runs CYCLES (500) cycles of: open the game
 // from the server list, the page's reload command, the boss key, back from the tray, close the
 // game back to the server list. Every EVERY (25) cycles it prints the launcher's RSS, the PSS of
 // its process tree, its file descriptors and threads, and the windows in the X tree; at the end,
-// the growth after the first EVERY cycles, which count as warm-up. A step that does not happen in
-// time ends the run with a message and status 1.
+// the growth after the first EVERY cycles, which count as warm-up. --no-reload and --no-boss-key
+// leave that step out of every cycle, to tell which step some growth comes from. A step that does
+// not happen in time ends the run with a message and status 1.
 
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,16 @@ namespace {
 struct Arguments {
   int cycles = 500;
   int every = 25;
+  SoakSteps steps;
 };
+
+// The options that leave a step out of every cycle.
+struct StepOption {
+  const char* name;
+  bool SoakSteps::*step;
+};
+constexpr StepOption kStepOptions[] = {{"--no-reload", &SoakSteps::reload},
+                                       {"--no-boss-key", &SoakSteps::bossKey}};
 
 std::optional<int> PositiveNumber(const char* text) {
   try {
@@ -38,18 +48,30 @@ std::optional<int> PositiveNumber(const char* text) {
   }
 }
 
+// Sets the step an option names off; false when the text is no such option.
+bool LeaveStepOut(const std::string& text, SoakSteps& steps) {
+  for (const StepOption& option : kStepOptions) {
+    if (text == option.name) {
+      steps.*option.step = false;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Arguments arguments;
   int* const slots[] = {&arguments.cycles, &arguments.every};
-  if (argc > 3) {
-    return std::nullopt;
-  }
+  std::size_t numbers = 0;
   for (int i = 1; i < argc; ++i) {
+    if (LeaveStepOut(argv[i], arguments.steps)) {
+      continue;
+    }
     const auto value = PositiveNumber(argv[i]);
-    if (!value) {
+    if (!value || numbers == std::size(slots)) {
       return std::nullopt;
     }
-    *slots[i - 1] = *value;
+    *slots[numbers++] = *value;
   }
   return arguments;
 }
@@ -57,7 +79,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
 void Soak(const Arguments& arguments) {
   const auto bin = std::filesystem::canonical("/proc/self/exe").parent_path();
   wgqb::testsupport::DisplayStack stack({.tray = true});
-  SoakedLauncher launcher(stack, bin);
+  SoakedLauncher launcher(stack, bin, arguments.steps);
   launcher.LogIn();
   std::printf("%d cycles, a sample every %d; the first %d cycles are warm-up\n", arguments.cycles,
               arguments.every, arguments.every);
@@ -84,7 +106,9 @@ void Soak(const Arguments& arguments) {
 int main(int argc, char** argv) {
   const auto arguments = ParseArguments(argc, argv);
   if (!arguments) {
-    std::fprintf(stderr, "usage: wgqb-soak [CYCLES] [EVERY]  (positive numbers; 500 and 25)\n");
+    std::fprintf(stderr,
+                 "usage: wgqb-soak [--no-reload] [--no-boss-key] [CYCLES] [EVERY]  (positive "
+                 "numbers; 500 and 25)\n");
     return 2;
   }
   try {

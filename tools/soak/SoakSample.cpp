@@ -65,10 +65,11 @@ void PrintGrowth(const std::vector<SoakSample>& samples) {
   const SoakSample& first = samples[1];
   const SoakSample& last = samples.back();
   std::printf(
-      "growth from cycle %d to cycle %d: RSS %+.1f MiB, PSS %+.1f MiB, fds %+d, threads %+d, "
-      "X windows %+ld; %.1f s per cycle\n",
-      first.cycle, last.cycle, Mib(last.rssKib - first.rssKib), Mib(last.pssKib - first.pssKib),
-      last.fds - first.fds, last.threads - first.threads,
+      "growth from cycle %d to cycle %d: RSS %+.1f MiB (%+.1f KiB a cycle), PSS %+.1f MiB, "
+      "fds %+d, threads %+d, X windows %+ld; %.1f s per cycle\n",
+      first.cycle, last.cycle, Mib(last.rssKib - first.rssKib),
+      static_cast<double>(last.rssKib - first.rssKib) / (last.cycle - first.cycle),
+      Mib(last.pssKib - first.pssKib), last.fds - first.fds, last.threads - first.threads,
       static_cast<long>(last.windows) - static_cast<long>(first.windows),
       (last.seconds - samples.front().seconds) / (last.cycle - samples.front().cycle));
 }

@@ -38,8 +38,10 @@ void Click(const ScreenRect& window, TitleButton button) {
 
 }  // namespace
 
-SoakedLauncher::SoakedLauncher(wgqb::testsupport::DisplayStack& stack, const fs::path& bin)
+SoakedLauncher::SoakedLauncher(wgqb::testsupport::DisplayStack& stack, const fs::path& bin,
+                               SoakSteps steps)
     : stack_(stack),
+      steps_(steps),
       artwork_(player::LoadArtwork(bin / "Skin/loginback.png")),
       site_(bin / "wgqb-demosite", stack.Root()),
       siteLog_(site_.LogPath()) {
@@ -61,12 +63,16 @@ void SoakedLauncher::LogIn() {
 void SoakedLauncher::Cycle(int cycle) {
   step_ = "cycle " + std::to_string(cycle) + ": open the game";
   const XWindowId game = OpenGame();
-  step_ = "cycle " + std::to_string(cycle) + ": reload command";
-  ReloadCommand(game);
-  step_ = "cycle " + std::to_string(cycle) + ": boss key";
-  BossKey(game);
-  step_ = "cycle " + std::to_string(cycle) + ": restore from the tray";
-  RestoreFromTray(game);
+  if (steps_.reload) {
+    step_ = "cycle " + std::to_string(cycle) + ": reload command";
+    ReloadCommand(game);
+  }
+  if (steps_.bossKey) {
+    step_ = "cycle " + std::to_string(cycle) + ": boss key";
+    BossKey(game);
+    step_ = "cycle " + std::to_string(cycle) + ": restore from the tray";
+    RestoreFromTray(game);
+  }
   step_ = "cycle " + std::to_string(cycle) + ": return to the server list";
   ReturnToServerList(game);
 }
