@@ -2,7 +2,9 @@
 # Installs every Debian package the build, the tests and the launcher need,
 # skipping what is already there. Safe to run again. With --fuzz it also
 # installs what scripts/fuzz.sh needs (clang with libFuzzer and the
-# sanitizers' symbolizer), which the normal build does not.
+# sanitizers' symbolizer), which the normal build does not. With --bench it
+# also installs chromium, the browser wgqb-bench-launcher compares the
+# launcher with; neither the launcher nor its tests need it.
 set -eu
 
 PACKAGES="
@@ -19,9 +21,10 @@ libxcb1-dev libxcb-randr0-dev
 libxext-dev
 ca-certificates openssl
 "
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES="$PACKAGES clang libclang-rt-14-dev llvm"
-fi
+case "${1:-}" in
+  --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev llvm" ;;
+  --bench) PACKAGES="$PACKAGES chromium" ;;
+esac
 
 missing=""
 for package in $PACKAGES; do
