@@ -1,6 +1,7 @@
 #include "tools/demosite/DemoSite.h"
 
 #include "tools/demosite/Announcements.h"
+#include "tools/demosite/FramesPage.h"
 #include "tools/demosite/GamePage.h"
 #include "tools/demosite/LauncherPages.h"
 #include "tools/demosite/PortalPages.h"
@@ -175,7 +176,14 @@ void DemoSite::Game(const httplib::Request& request, httplib::Response& response
     Html(response, NoticePage("伺服器不存在", "請回到伺服器列表重新選擇。"), 404);
     return;
   }
-  Html(response, GamePage(*server, *account, Origin(request), request.get_param_value("via")));
+  if (options_.gamePage == GamePageKind::kFrames) {
+    Html(response, FramesPage());
+    return;
+  }
+  const GameMotion motion =
+      options_.gamePage == GamePageKind::kStill ? GameMotion::kStill : GameMotion::kAnimated;
+  Html(response,
+       GamePage(*server, *account, Origin(request), request.get_param_value("via"), motion));
 }
 
 void DemoSite::VersionFile(httplib::Response& response) const {

@@ -14,6 +14,10 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
+// What every server's game page is: the game, the game at rest once drawn (nothing runs after
+// its load), or the page that measures the client's frame rate.
+enum class GamePageKind { kGame, kStill, kFrames };
+
 struct DemoSiteOptions {
   // currentversion of the version file; this build's own version offers nothing newer.
   std::string offeredVersion = WGQB_VERSION;
@@ -25,6 +29,7 @@ struct DemoSiteOptions {
   // Bytes per second at which the installer is sent, its length declared up
   // front, as a slow line delivers it; 0 sends it at once.
   std::size_t installerRate = 0;
+  GamePageKind gamePage = GamePageKind::kGame;
 };
 
 // The demo platform: the launcher's login and server-list page, the game pages, the portal

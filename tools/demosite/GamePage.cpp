@@ -125,7 +125,9 @@ function draw(time) {
     context.fillRect(shipX + mast[0] - 16, shipY - 24 - mast[1], 32, mast[1] * 0.4);
     context.fillRect(shipX + mast[0] - 19, shipY - 20 - mast[1] * 0.55, 38, mast[1] * 0.45);
   });
-  requestAnimationFrame(draw);
+  if (animated) {
+    requestAnimationFrame(draw);
+  }
 }
 requestAnimationFrame(draw);
 report('loaded', document.title);
@@ -155,7 +157,7 @@ std::string ViaText(std::string_view via) {
 }  // namespace
 
 std::string GamePage(const GameServer& server, std::string_view account, std::string_view origin,
-                     std::string_view via) {
+                     std::string_view via, GameMotion motion) {
   const std::string sid = std::to_string(server.sid);
   const std::string serverName = "S" + sid + " " + std::string(server.name);
   const int next = NextSid(server.sid);
@@ -197,6 +199,7 @@ std::string GamePage(const GameServer& server, std::string_view account, std::st
 </aside>)";
 
   std::string script = "var origin = '" + ScriptEscape(origin) + "';\n";
+  script += motion == GameMotion::kAnimated ? "var animated = true;\n" : "var animated = false;\n";
   script += "function command(via) { return 'client://loadgame|' + origin + '" +
             ScriptEscape(std::string(kPlayPath)) + "?sid=" + sid + "&via=' + via; }\n";
   script += kGameScript;

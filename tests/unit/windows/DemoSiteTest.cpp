@@ -140,6 +140,34 @@ TEST_F(DemoSiteTest, GamePageOffersTheReloadCommandInEveryForm) {
   }
 }
 
+// The benchmarks' game pages: the game at rest draws once and asks for no further frame; the
+// frame-rate page reports its frames a second.
+struct GamePageCase {
+  GamePageKind kind;
+  const char* present;
+  const char* absent;
+};
+
+class DemoSiteGamePageTest : public DemoSiteTest,
+                             public ::testing::WithParamInterface<GamePageCase> {};
+
+TEST_P(DemoSiteGamePageTest, KindDecidesWhatTheServersServe) {
+  DemoSiteOptions options;
+  options.gamePage = GetParam().kind;
+  Start(options);
+  LogIn("captain");
+  auto response = client_->Get("/play_games/launcher/server/wg/?sid=1", WithSession());
+  ASSERT_TRUE(response);
+  EXPECT_NE(response->body.find(GetParam().present), std::string::npos);
+  EXPECT_EQ(response->body.find(GetParam().absent), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DemoSiteGamePageTest,
+    ::testing::Values(GamePageCase{GamePageKind::kGame, "var animated = true;", "name=fps"},
+                      GamePageCase{GamePageKind::kStill, "var animated = false;", "name=fps"},
+                      GamePageCase{GamePageKind::kFrames, "name=fps", "var animated"}));
+
 TEST_F(DemoSiteTest, LogoutEndsTheSessionAndStaysOnTheSite) {
   Start();
   LogIn("captain");
