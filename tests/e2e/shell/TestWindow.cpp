@@ -80,7 +80,14 @@ TestWindow::~TestWindow() {
   XSync(display_, False);
 }
 
+// Focus can go only to a viewable window, and the window manager maps a new
+// window in its own time: until then there is nothing to focus.
 void TestWindow::Focus() const {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window_, &attributes) == 0 ||
+      attributes.map_state != IsViewable) {
+    return;
+  }
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   XSync(display_, False);
 }
