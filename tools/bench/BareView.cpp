@@ -1,8 +1,9 @@
 // wgqb-bench-bare-view MODE ORIGIN: the least a WebKitGTK program does to show a page of the demo
 // site, as the yardstick for the launcher. An undecorated window titled "wgqb-bench-bare-view".
 //   login: the login page in a view of the login window's browser size.
-//   game:  logs in through the site's form, then opens the game page of server 1; prints "ready"
-//          on standard output once the game page has loaded.
+//   game:  logs in through the site's form, then opens the game page of server 1 in a maximised
+//          window, as the launcher's game window fills the work area; prints "ready" on standard
+//          output once the game page has loaded.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -11,6 +12,8 @@
 #include <iostream>
 #include <string>
 
+#include "tools/bench/LoginForm.h"
+
 namespace {
 
 struct Run {
@@ -18,13 +21,6 @@ struct Run {
   std::string origin;
   bool gameRequested = false;
 };
-
-std::string LoginForm(const std::string& origin) {
-  return "<html><body><form id=f method=post action='" + origin +
-         "/wg/launcher/login'><input name=account value=captain>"
-         "<input name=password value=secret></form>"
-         "<script>document.getElementById('f').submit();</script></body></html>";
-}
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* run = static_cast<Run*>(data);
@@ -53,8 +49,11 @@ int main(int argc, char** argv) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "wgqb-bench-bare-view");
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
-  gtk_window_set_default_size(GTK_WINDOW(window), game ? 1024 : 522, game ? 700 : 288);
+  gtk_window_set_default_size(GTK_WINDOW(window), 522, 288);
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  if (game) {
+    gtk_window_maximize(GTK_WINDOW(window));
+  }
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   GtkWidget* view = webkit_web_view_new();
   g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), &run);

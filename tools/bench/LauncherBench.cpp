@@ -1,10 +1,13 @@
-// wgqb-bench-launcher: start-up and memory figures of the launcher against the demo site, each
-// next to the least program that does the same (wgqb-bench-bare-image, wgqb-bench-bare-view).
+// wgqb-bench-launcher [RUNS]: the launcher against the demo site, each figure next to the least
+// program that does the same (wgqb-bench-bare-image, wgqb-bench-bare-view) and to chromium in app
+// mode, the browser a player would use instead.
 //
-// Starts its own display stack (Xvfb, openbox, xcompmgr) and demo site, and prints medians of
-// several runs of: process start to the artwork on screen; process start to the login page on
-// screen; summed PSS of the process tree with the game page running. Times are read off the
-// screen, as the player sees them.
+// Starts its own display stack (Xvfb, openbox, xcompmgr, a tray) and demo sites, and prints
+// medians of RUNS runs (5 unless given) of: process start to the artwork and to the login page on
+// screen; summed PSS of the process tree with the game page running; wake-ups and CPU time of the
+// tree while idle on the login page, with a game page that runs nothing, and (the launcher) with
+// the game hidden in the tray by the boss key; the frame rate of a page of moving sprites in a
+// window that fills the work area. Times are read off the screen, as the player sees them.
 
 #include <unistd.h>
 
@@ -12,294 +15,220 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/DisplayStack.h"
+#include "tools/bench/BenchPrograms.h"
+#include "tools/bench/BenchReport.h"
 #include "tools/bench/DemoSite.h"
-#include "tools/bench/PlayerSteps.h"
+#include "tools/bench/IdleCost.h"
 #include "tools/bench/ProcessMemory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-using player::Artwork;
-using player::kLauncherTitle;
-using player::kLoginBrowser;
-using player::LoadArtwork;
-using player::ShowsLoginPage;
-using player::WindowOfSize;
-using wgqb::testsupport::ChildProcess;
-using wgqb::testsupport::DisplayStack;
-using wgqb::testsupport::Rgb;
-using wgqb::testsupport::ScreenProbe;
-using wgqb::testsupport::ScreenRect;
-using wgqb::testsupport::Screenshot;
-using wgqb::testsupport::WaitUntil;
 
-constexpr int kRuns = 5;
-constexpr const char* kBareImageTitle = "wgqb-bench-bare-image";
-constexpr const char* kBareViewTitle = "wgqb-bench-bare-view";
-constexpr auto kTimeout = 30s;
+// Time for a page to settle after it has loaded, before it is measured.
+constexpr auto kSettle = 5s;
+constexpr auto kIdleWindow = 30s;
+// The frame-rate page reports every second; the first reports cover its start.
+constexpr auto kFramesWindow = 10s;
+constexpr std::size_t kStartReports = 2;
 
-double MillisecondsSince(Clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
-
-bool Near(Rgb a, Rgb b) {
-  const auto close = [](int x, int y) { return std::abs(x - y) <= 24; };
-  return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue);
-}
-
-bool ShowsArtwork(const Screenshot& shot, const ScreenRect& window, const Artwork& artwork) {
-  for (std::size_t i = 0; i < artwork.points.size(); ++i) {
-    const auto [x, y] = artwork.points[i];
-    if (!Near(shot.Pixel(window.x + x, window.y + y), artwork.colours[i])) {
-      return false;
-    }
+void Add(std::optional<double> value, std::vector<double>& into) {
+  if (value) {
+    into.push_back(*value);
   }
-  return true;
 }
 
-struct Programs {
-  fs::path bin;
-  fs::path Path(const std::string& name) const { return bin / name; }
+using Column = std::vector<double> Samples::*;
+
+struct Figures {
+  Samples artwork, loginPage, pss, rss, fps;
+  Samples loginWakeups, loginCpu, gameWakeups, gameCpu, trayWakeups, trayCpu;
 };
+
+IdleCost Idle(pid_t pid) {
+  std::this_thread::sleep_for(kSettle);
+  return MeasureIdle(pid, kIdleWindow);
+}
 
 class Bench {
  public:
-  Bench(DisplayStack& stack, Programs programs)
+  Bench(wgqb::testsupport::DisplayStack& stack, const fs::path& bin)
       : stack_(stack),
-        programs_(std::move(programs)),
-        artwork_(LoadArtwork(programs_.Path("Skin/loginback.png"))),
-        site_(programs_.Path("wgqb-demosite"), stack.Root()) {}
+        bin_(bin),
+        site_(Site("game")),
+        stillSite_(Site("still")),
+        framesSite_(Site("frames")),
+        programs_(stack, bin, site_) {}
 
-  void Run() {
-    std::vector<double> launcherArtwork, launcherPage, bareArtwork, barePage;
-    std::vector<long> launcherPss, barePss, launcherRss, bareRss;
-    for (int run = 0; run < kRuns; ++run) {
-      Record(LauncherStart(run), launcherArtwork, launcherPage);
-      Record(BareImageStart(run), bareArtwork);
-      Record(BareViewStart(run), barePage);
-      Record(LauncherGameMemory(run), launcherRss, launcherPss);
-      Record(BareViewGameMemory(run), bareRss, barePss);
+  void Run(int runs) {
+    for (int run = 0; run < runs; ++run) {
+      const std::string n = std::to_string(run);
+      std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
+      Starts(n);
+      Games(n);
+      StillGames(n);
+      FrameRates(n);
     }
-    PrintHeader();
-    PrintRatio("start to artwork on screen", launcherArtwork, bareArtwork, "ms", 1.3);
-    if (!launcherArtwork.empty() && !barePage.empty()) {
-      std::printf("  artwork before the web engine has started (bare view's page, %.0f ms): %s\n",
-                  Median(barePage), Median(launcherArtwork) < Median(barePage) ? "yes" : "NO");
-    }
-    PrintRatio("start to login page on screen", launcherPage, barePage, "ms", 1.15);
-    PrintRatio("PSS with the game page running (process tree)", launcherPss, barePss, "MiB", 1.3,
-               1024);
-    PrintRatio("RSS with the game page running (process tree)", launcherRss, bareRss, "MiB", 0,
-               1024);
+    Print(runs);
   }
 
  private:
-  struct Times {
-    std::optional<double> first;
-    std::optional<double> second;
-  };
-  struct Memory {
-    std::optional<long> rss;
-    std::optional<long> pss;
-  };
+  DemoSite Site(const std::string& gamePage) {
+    return DemoSite(bin_ / "wgqb-demosite", stack_.Root() / ("site-" + gamePage),
+                    {"--game-page", gamePage});
+  }
 
-  template <class T>
-  static void Record(const std::optional<T>& value, std::vector<T>& into) {
-    if (value) {
-      into.push_back(*value);
+  // Each program until its login page shows, then idle on it.
+  void Starts(const std::string& n) {
+    auto [artwork, launcher] = programs_.LauncherStart("launcher-start-" + n);
+    Add(artwork, figures_.artwork.launcher);
+    RecordStart(launcher, &Samples::launcher);
+    launcher.program.reset();
+    Add(programs_.BareImageStart("bare-image-" + n), figures_.artwork.bare);
+    RecordStart(programs_.BareViewStart("bare-view-start-" + n), &Samples::bare);
+    RecordStart(programs_.ChromiumStart("chromium-start-" + n), &Samples::chromium);
+  }
+
+  template <class Program>
+  void RecordStart(const Shown<Program>& start, Column column) {
+    Add(start.milliseconds, figures_.loginPage.*column);
+    if (start.milliseconds) {
+      RecordIdle(Idle(start.program->Pid()), figures_.loginWakeups, figures_.loginCpu, column,
+                 "on the login page");
     }
   }
-  static void Record(const Times& times, std::vector<double>& first, std::vector<double>& second) {
-    Record(times.first, first);
-    Record(times.second, second);
-  }
-  static void Record(const Memory& memory, std::vector<long>& rss, std::vector<long>& pss) {
-    Record(memory.rss, rss);
-    Record(memory.pss, pss);
+
+  void RecordIdle(const IdleCost& idle, Samples& wakeups, Samples& cpu, Column column,
+                  const std::string& state) {
+    (wakeups.*column).push_back(idle.wakeupsPerSecond);
+    (cpu.*column).push_back(idle.cpuPercent);
+    const char* program = column == &Samples::launcher ? "launcher"
+                          : column == &Samples::bare   ? "bare view"
+                                                       : "chromium";
+    busiest_[std::string(program) + " " + state] = idle.busiest;
   }
 
-  // A data folder of its own per run, so no run finds the cookies of an earlier one.
-  fs::path FreshDataFolder(const std::string& name) {
-    const fs::path folder = stack_.Root() / name;
-    player::UseFreshDataFolder(folder, site_.Origin());
-    return folder;
-  }
-
-  std::unique_ptr<ChildProcess> StartLauncher(const fs::path& folder) {
-    return std::make_unique<ChildProcess>(std::vector<std::string>{programs_.Path("wgqb")},
-                                          folder / "wgqb.log");
-  }
-
-  // Polls the screen until found returns a time for both figures or the timeout passes.
-  Times PollScreen(const std::function<void(const Screenshot&, Times&)>& found) {
-    Times times;
-    WaitUntil(
-        [&] {
-          found(stack_.Screen().Capture(), times);
-          return times.first.has_value() && times.second.has_value();
-        },
-        kTimeout);
-    if (!times.first || !times.second) {
-      const fs::path shot =
-          fs::temp_directory_path() / ("wgqb-bench-launcher-" + std::to_string(getpid()) + "-" +
-                                       std::to_string(++failures_) + ".png");
-      stack_.Screen().Capture().SavePng(shot);
-      std::fprintf(stderr, "a run did not reach the screen in time (%s%s); the screen: %s\n",
-                   times.first ? "" : "first figure", times.second ? "" : " second figure",
-                   shot.c_str());
-    }
-    return times;
-  }
-
-  Times LauncherStart(int run) {
-    const fs::path folder = FreshDataFolder("launcher-start-" + std::to_string(run));
-    const auto begin = Clock::now();
-    auto launcher = StartLauncher(folder);
-    return PollScreen([&](const Screenshot& shot, Times& times) {
-      const auto window =
-          WindowOfSize(stack_.Screen(), kLauncherTitle, artwork_.width, artwork_.height);
-      if (!window) {
-        return;
-      }
-      if (!times.first && ShowsArtwork(shot, *window, artwork_)) {
-        times.first = MillisecondsSince(begin);
-      }
-      if (!times.second &&
-          ShowsLoginPage(shot, window->x + kLoginBrowser.x, window->y + kLoginBrowser.y)) {
-        times.second = MillisecondsSince(begin);
-      }
-    });
-  }
-
-  std::optional<double> BareImageStart(int run) {
-    const auto begin = Clock::now();
-    ChildProcess bare(
-        {programs_.Path("wgqb-bench-bare-image"), programs_.Path("Skin/loginback.png")},
-        stack_.Root() / ("bare-image-" + std::to_string(run) + ".log"));
-    return PollScreen([&](const Screenshot& shot, Times& times) {
-             const auto window =
-                 WindowOfSize(stack_.Screen(), kBareImageTitle, artwork_.width, artwork_.height);
-             if (window && ShowsArtwork(shot, *window, artwork_)) {
-               times.first = times.second = MillisecondsSince(begin);
-             }
-           })
-        .first;
-  }
-
-  std::optional<double> BareViewStart(int run) {
-    const fs::path folder = FreshDataFolder("bare-view-start-" + std::to_string(run));
-    const auto begin = Clock::now();
-    ChildProcess bare({programs_.Path("wgqb-bench-bare-view"), "login", site_.Origin()},
-                      folder / "bare-view.log");
-    return PollScreen([&](const Screenshot& shot, Times& times) {
-             const auto window = WindowOfSize(stack_.Screen(), kBareViewTitle, kLoginBrowser.width,
-                                              kLoginBrowser.height);
-             if (window && ShowsLoginPage(shot, window->x, window->y)) {
-               times.first = times.second = MillisecondsSince(begin);
-             }
-           })
-        .first;
-  }
-
-  // Logs in with the keyboard and picks server 1 with the mouse, as the player does.
-  Memory LauncherGameMemory(int run) {
-    const std::string name = "launcher-game-" + std::to_string(run);
-    auto launcher = StartLauncher(FreshDataFolder(name));
-    std::optional<ScreenRect> window;
-    PollScreen([&](const Screenshot& shot, Times& times) {
-      window = WindowOfSize(stack_.Screen(), kLauncherTitle, artwork_.width, artwork_.height);
-      if (window &&
-          ShowsLoginPage(shot, window->x + kLoginBrowser.x, window->y + kLoginBrowser.y)) {
-        times.first = times.second = 0;
-      }
-    });
-    if (!window) {
-      return {};
-    }
-    const int pageX = window->x + kLoginBrowser.x;
-    const int pageY = window->y + kLoginBrowser.y;
-    player::TypeLogin(pageX, pageY);
-    if (!WaitUntil([&] { return site_.Logged("GET /wg/launcher/ 200 session"); }, kTimeout)) {
-      std::fprintf(stderr, "%s: the login did not reach the site\n", name.c_str());
-      return {};
-    }
-    std::this_thread::sleep_for(2s);
-    player::ClickServerOne(pageX, pageY);
-    if (!WaitUntil([&] { return site_.Logged("/play_games/launcher/server/wg/?sid=1"); },
-                   kTimeout)) {
-      std::fprintf(stderr, "%s: the game page was not requested\n", name.c_str());
-      return {};
-    }
-    return Settled(launcher->Pid());
-  }
-
-  Memory BareViewGameMemory(int run) {
-    const fs::path folder = FreshDataFolder("bare-view-game-" + std::to_string(run));
-    const fs::path log = folder / "bare-view.log";
-    ChildProcess bare({programs_.Path("wgqb-bench-bare-view"), "game", site_.Origin()}, log);
-    if (!WaitUntil([&] { return ReadFile(log).find("ready") != std::string::npos; }, kTimeout)) {
-      std::fprintf(stderr, "bare view: the game page did not load\n");
-      return {};
-    }
-    return Settled(bare.Pid());
-  }
-
-  // The memory once the page has run for a while, as a player's would.
-  static Memory Settled(pid_t pid) {
-    std::this_thread::sleep_for(5s);
+  void RecordMemory(pid_t pid, Column column) {
+    std::this_thread::sleep_for(kSettle);
     const auto [rss, pss] = TreeMemory(pid);
-    return {rss, pss};
+    (figures_.rss.*column).push_back(static_cast<double>(rss) / 1024);
+    (figures_.pss.*column).push_back(static_cast<double>(pss) / 1024);
   }
 
-  void PrintHeader() const {
-    const std::string load = ReadFile("/proc/loadavg");
-    std::printf("runs: %d; cores: %ld; load average at the end: %s", kRuns,
-                sysconf(_SC_NPROCESSORS_ONLN), load.c_str());
-  }
-
-  template <class T>
-  static void PrintRatio(const char* what, const std::vector<T>& launcher,
-                         const std::vector<T>& bare, const char* unit, double target,
-                         double divisor = 1) {
-    if (launcher.empty() || bare.empty()) {
-      std::printf("%s: no figure (launcher %zu runs, bare %zu runs)\n", what, launcher.size(),
-                  bare.size());
-      return;
+  // The game page running: the memory; then, for the launcher, the game hidden by the boss key.
+  void Games(const std::string& n) {
+    if (auto launcher = programs_.LauncherInGame(site_, "launcher-game-" + n)) {
+      RecordMemory(launcher->Pid(), &Samples::launcher);
+      if (programs_.HideGameByBossKey()) {
+        RecordIdle(Idle(launcher->Pid()), figures_.trayWakeups, figures_.trayCpu,
+                   &Samples::launcher, "hidden in the tray");
+      }
     }
-    const double ours = static_cast<double>(Median(launcher)) / divisor;
-    const double theirs = static_cast<double>(Median(bare)) / divisor;
-    std::printf("%s: launcher %.0f %s, bare %.0f %s, ratio %.2f", what, ours, unit, theirs, unit,
-                ours / theirs);
-    if (target > 0) {
-      std::printf(" (target %.2f: %s)", target, ours / theirs <= target ? "met" : "NOT met");
+    if (auto bare = programs_.BareViewInGame(site_, "bare-view-game-" + n)) {
+      RecordMemory(bare->Pid(), &Samples::bare);
     }
-    std::printf("\n");
+    if (auto chromium = programs_.ChromiumInGame(site_, "chromium-game-" + n)) {
+      RecordMemory(chromium->Pid(), &Samples::chromium);
+    }
   }
 
-  DisplayStack& stack_;
-  int failures_ = 0;
-  Programs programs_;
-  Artwork artwork_;
+  void StillGames(const std::string& n) {
+    const auto record = [&](pid_t pid, Column column) {
+      RecordIdle(Idle(pid), figures_.gameWakeups, figures_.gameCpu, column, "on the still game");
+    };
+    if (auto launcher = programs_.LauncherInGame(stillSite_, "launcher-still-" + n)) {
+      record(launcher->Pid(), &Samples::launcher);
+    }
+    if (auto bare = programs_.BareViewInGame(stillSite_, "bare-view-still-" + n)) {
+      record(bare->Pid(), &Samples::bare);
+    }
+    if (auto chromium = programs_.ChromiumInGame(stillSite_, "chromium-still-" + n)) {
+      record(chromium->Pid(), &Samples::chromium);
+    }
+  }
+
+  void FrameRates(const std::string& n) {
+    std::size_t from = framesSite_.LogSize();
+    if (auto launcher = programs_.LauncherInGame(framesSite_, "launcher-frames-" + n)) {
+      Add(FrameRate(from), figures_.fps.launcher);
+    }
+    from = framesSite_.LogSize();
+    if (auto bare = programs_.BareViewInGame(framesSite_, "bare-view-frames-" + n)) {
+      Add(FrameRate(from), figures_.fps.bare);
+    }
+    from = framesSite_.LogSize();
+    if (auto chromium = programs_.ChromiumInGame(framesSite_, "chromium-frames-" + n)) {
+      Add(FrameRate(from), figures_.fps.chromium);
+    }
+  }
+
+  std::optional<double> FrameRate(std::size_t from) {
+    std::this_thread::sleep_for(kFramesWindow);
+    auto reports = framesSite_.Reported("fps", from);
+    if (reports.size() <= kStartReports) {
+      std::fprintf(stderr, "the frame-rate page sent %zu reports\n", reports.size());
+      return std::nullopt;
+    }
+    reports.erase(reports.begin(), reports.begin() + kStartReports);
+    return Median(reports);
+  }
+
+  void Print(int runs) const {
+    std::printf("runs: %d; cores: %ld; load average at the end: %s", runs,
+                sysconf(_SC_NPROCESSORS_ONLN), ReadFile("/proc/loadavg").c_str());
+    const Target wakeupsOfBare{Peer::kBare, 1.0};
+    PrintFigure("start to artwork on screen (bare: the image program)", "ms", figures_.artwork,
+                {{Peer::kBare, 1.3}});
+    PrintFigure("start to login page on screen", "ms", figures_.loginPage,
+                {{Peer::kChromium, 0.8}});
+    PrintFigure("PSS of the tree, game page running (launcher: login page alive too)", "MiB",
+                figures_.pss, {{Peer::kChromium, 1.0}});
+    PrintFigure("RSS of the tree, game page running", "MiB", figures_.rss);
+    PrintFigure("idle on the login page: wake-ups", "1/s", figures_.loginWakeups, {wakeupsOfBare});
+    PrintFigure("idle on the login page: CPU", "% of a core", figures_.loginCpu);
+    PrintFigure("idle on the still game page: wake-ups", "1/s", figures_.gameWakeups);
+    PrintFigure("idle on the still game page: CPU", "% of a core", figures_.gameCpu);
+    PrintFigure("hidden in the tray by the boss key: wake-ups", "1/s", figures_.trayWakeups,
+                {{Peer::kNone, 2.0}});
+    PrintFigure("hidden in the tray by the boss key: CPU", "% of a core", figures_.trayCpu);
+    PrintFigure("frame rate, sprites page filling the work area", "fps", figures_.fps,
+                {{Peer::kBare, 0.95, true}, {Peer::kChromium, 1.0, true}});
+    std::printf("threads that woke most (summed by name), in the last run:\n");
+    for (const auto& [what, busiest] : busiest_) {
+      PrintBusiest(what, busiest, 5);
+    }
+  }
+
+  wgqb::testsupport::DisplayStack& stack_;
+  fs::path bin_;
   DemoSite site_;
+  DemoSite stillSite_;
+  DemoSite framesSite_;
+  BenchPrograms programs_;
+  Figures figures_;
+  std::map<std::string, std::vector<ThreadWakeups>> busiest_;
 };
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  if (argc > 2 || runs < 1) {
+    std::fprintf(stderr, "usage: wgqb-bench-launcher [RUNS]\n");
+    return 2;
+  }
   try {
     const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-    DisplayStack stack;
-    Bench(stack, Programs{bin}).Run();
+    wgqb::testsupport::DisplayStack stack({.tray = true});
+    Bench(stack, bin).Run(runs);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wgqb-bench-launcher: %s\n", error.what());

@@ -17,6 +17,7 @@ using wgqb::testsupport::Rgb;
 using wgqb::testsupport::ScreenProbe;
 using wgqb::testsupport::ScreenRect;
 using wgqb::testsupport::Screenshot;
+using wgqb::testsupport::XWindowId;
 
 Artwork LoadArtwork(const fs::path& png) {
   GError* error = nullptr;
@@ -80,6 +81,21 @@ void TypeLogin(int pageX, int pageY) {
 
 void ClickServerOne(int pageX, int pageY) {
   input::Click(pageX + 80, pageY + 100);
+}
+
+std::optional<XWindowId> GameWindow(ScreenProbe& screen) {
+  for (XWindowId window : screen.FindWindows(kLauncherTitle)) {
+    if (screen.IsMapped(window) && screen.Geometry(window) == screen.WorkArea()) {
+      return window;
+    }
+  }
+  return std::nullopt;
+}
+
+// The button keeps its distance from the window's right edge: 92 px to its right side, 29 x 24
+// px, 2 px below the top.
+void PressBossKey(const ScreenRect& game) {
+  input::Click(game.x + game.width - (92 + 29 / 2), game.y + 2 + 24 / 2);
 }
 
 }  // namespace player

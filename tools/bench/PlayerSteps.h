@@ -45,4 +45,9 @@ bool ShowsLoginPage(const wgqb::testsupport::Screenshot& shot, int pageX, int pa
 void TypeLogin(int pageX, int pageY);
 void ClickServerOne(int pageX, int pageY);
 
+// The launcher's game window: mapped, and filling the work area.
+std::optional<wgqb::testsupport::XWindowId> GameWindow(wgqb::testsupport::ScreenProbe& screen);
+// Clicks the boss key in the title bar of the game window at rect.
+void PressBossKey(const wgqb::testsupport::ScreenRect& game);
+
 }  // namespace player
