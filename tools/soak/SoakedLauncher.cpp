@@ -29,7 +29,6 @@ struct TitleButton {
   int fromRight;
   int y;
 };
-constexpr TitleButton kBossKey{92 + 29 / 2, 2 + 24 / 2};
 constexpr TitleButton kClose{2 + 34 / 2, 2 + 26 / 2};
 
 void Click(const ScreenRect& window, TitleButton button) {
@@ -83,13 +82,8 @@ SoakedLauncher::XWindowId SoakedLauncher::OpenGame() {
   XWindowId game = 0;
   Expect(
       [&] {
-        for (XWindowId window : Screen().FindWindows(player::kLauncherTitle)) {
-          if (Screen().IsMapped(window) && Screen().Geometry(window) == Screen().WorkArea()) {
-            game = window;
-            return true;
-          }
-        }
-        return false;
+        game = player::GameWindow(Screen()).value_or(0);
+        return game != 0;
       },
       "the game window fills the work area");
   Expect([&] { return SiteLogs(std::string(kGamePage) + " 200 session"); },
@@ -109,7 +103,7 @@ void SoakedLauncher::ReloadCommand(XWindowId game) {
 }
 
 void SoakedLauncher::BossKey(XWindowId game) {
-  Click(Screen().Geometry(game), kBossKey);
+  player::PressBossKey(Screen().Geometry(game));
   Expect([&] { return !Screen().IsMapped(game); }, "the game window hides");
   Expect([&] { return !Screen().MappedWindowsWithProperty("_XEMBED_INFO").empty(); },
          "an icon shows in the tray");
