@@ -58,6 +58,17 @@ struct LauncherWindows {
   XWindowId login = 0;
 };
 
+// What the demo game page reports once it has run its start-up script.
+constexpr char kGamePageRan[] = "GET /demo/event?name=loaded&";
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // The status text's yellow; the page's gold lettering is not as green.
 bool IsYellow(Rgb c) {
   return c.red > 230 && c.green > 230 && c.blue < 60;
@@ -344,6 +355,11 @@ TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
     ClickOn(windows, kSecondServer);
     ASSERT_TRUE(WaitUntil([&] { return (game = FindGameWindow()).has_value(); }, 30s))
         << "no game window in game " << round;
+    // A press that comes while the window is still being laid out is lost, as it would be for a
+    // player: wait, as a player does, for the game to have come up.
+    ASSERT_TRUE(WaitUntil([&] { return Occurrences(site.Log(), kGamePageRan) == round; }, 15s))
+        << "the game page did not run in game " << round;
+    ASSERT_TRUE(WaitUntil([&] { return !Screen().IsMapped(windows.login); }));
     area = Screen().Geometry(*game);
     input::Click(area.x + area.width - 19, area.y + 14);
     ASSERT_TRUE(WaitUntil([&] { return !FindGameWindow().has_value(); }, 15s));
