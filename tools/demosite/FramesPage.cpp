@@ -29,8 +29,13 @@ for (var i = 0; i < 400; i++) {
 var frames = 0;
 var second = performance.now();
 function draw(time) {
-  var width = canvas.width = canvas.clientWidth;
-  var height = canvas.height = canvas.clientHeight;
+  // Setting a canvas's size clears and reallocates it: only when the window's size changed.
+  if (canvas.width !== canvas.clientWidth || canvas.height !== canvas.clientHeight) {
+    canvas.width = canvas.clientWidth;
+    canvas.height = canvas.clientHeight;
+  }
+  var width = canvas.width;
+  var height = canvas.height;
   context.fillStyle = '#0b2340';
   context.fillRect(0, 0, width, height);
   ships.forEach(function (ship) {
