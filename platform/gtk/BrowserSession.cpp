@@ -61,9 +61,14 @@ WebKitWebContext* TGtkBrowserSession::Context() {
 }
 
 void TGtkBrowserSession::CreateContext() {
+  context_ = AdoptObject(NewContext());
+  // A launcher shows a few pages of one site, not a browsing history: small memory caches.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+}
+
+WebKitWebContext* TGtkBrowserSession::NewContext() const {
   if (dataFolder_.empty()) {
-    context_ = AdoptObject(webkit_web_context_new_ephemeral());
-    return;
+    return webkit_web_context_new_ephemeral();
   }
   MakeOwnerOnly(dataFolder_);
   // The engine's processes start here and create the website data: they
@@ -75,7 +80,7 @@ void TGtkBrowserSession::CreateContext() {
   webkit_cookie_manager_set_persistent_storage(
       webkit_website_data_manager_get_cookie_manager(manager.get()),
       Child(dataFolder_, "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-  context_ = AdoptObject(webkit_web_context_new_with_website_data_manager(manager.get()));
+  return webkit_web_context_new_with_website_data_manager(manager.get());
 }
 
 WebKitWebView* TGtkBrowserSession::NewView(WebKitSettings* settings,

@@ -41,6 +41,7 @@ class TGtkBrowserSession {
   // The session is first asked for on the GUI thread (by the backend's factory).
   TGtkBrowserSession();
   void CreateContext();
+  WebKitWebContext* NewContext() const;
   void TrackView(WebKitWebView* view);
 
   std::thread::id guiThread_;

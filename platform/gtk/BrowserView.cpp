@@ -69,6 +69,13 @@ WebKitSettings* NewEngineSettings() {
   // Pages of the platform open windows from their own scripts.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Without a GPU the engine's compositor renders through a software GL: painting the page
+  // straight into shared memory draws a canvas game faster, holds about a third less memory
+  // and wakes less often. Pages still get WebGL.
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // No view ever goes back: a page left is not kept alive.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
   return settings;
 }
 
