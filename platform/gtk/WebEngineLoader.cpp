@@ -37,7 +37,9 @@ std::unique_ptr<IBrowserFactory> LoadEngine(const std::string& path) {
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
-    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {}
+    : modulePath_(std::move(modulePath)),
+      guiThread_(std::this_thread::get_id()),
+      preload_(modulePath_) {}
 
 TGtkWebEngineLoader::~TGtkWebEngineLoader() = default;
 
@@ -71,6 +73,7 @@ void TGtkWebEngineLoader::ClearWebsiteData() {
 IBrowserFactory& TGtkWebEngineLoader::Engine() {
   std::lock_guard lock(mutex_);
   if (!engine_) {
+    preload_.Wait();
     auto engine = LoadEngine(modulePath_);
     if (!dataFolder_.empty()) {
       engine->SetDataFolder(dataFolder_);

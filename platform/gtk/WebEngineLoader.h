@@ -6,11 +6,13 @@
 #include <thread>
 
 #include "platform/BrowserPeer.h"
+#include "platform/gtk/ModulePreload.h"
 
-// The web engine as the program sees it: the module at `modulePath` is loaded
-// when a view, or a clear of the website data, first needs it, so that the
-// program's own windows reach the screen without waiting for WebKitGTK to
-// load. Construct it on the GUI thread.
+// The web engine as the program sees it: the module at `modulePath` is mapped
+// into memory in the background from the start, and set up when a view, or a
+// clear of the website data, first needs it, so that the program's own windows
+// reach the screen without waiting for WebKitGTK to load. Construct it on the
+// GUI thread.
 class TGtkWebEngineLoader : public virtual IBrowserFactory {
  public:
   explicit TGtkWebEngineLoader(std::string modulePath);
@@ -35,4 +37,5 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   std::mutex mutex_;
   std::string dataFolder_;
   std::unique_ptr<IBrowserFactory> engine_;
+  TModulePreload preload_;
 };
