@@ -12,15 +12,18 @@
 // the buffer's own context, in the target's coordinates; closing the buffer
 // copies it over that rectangle of the target in one step. The buffer starts
 // fully transparent. It is closed, with the copy, when it goes out of scope,
-// so a failure while drawing still updates the target.
+// so a failure while drawing still updates the target. The buffer has as
+// many pixels per unit as the target's surface (its device scale), so what it
+// holds is as sharp as what is drawn on the target directly.
 class TPaintBuffer {
  public:
   TPaintBuffer(cairo_t* target, const TRect& rect)
-      : target_(target),
-        rect_(rect),
-        surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(rect.Width(), 0),
-                                            std::max(rect.Height(), 0))),
-        context_(cairo_create(surface_.get())) {
+      : target_(target), rect_(rect), scale_(DeviceScaleOf(target)) {
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                              std::max(rect.Width(), 0) * scale_,
+                                              std::max(rect.Height(), 0) * scale_));
+    cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
+    context_.reset(cairo_create(surface_.get()));
     cairo_translate(context_.get(), -rect.Left, -rect.Top);
   }
   ~TPaintBuffer() { End(true); }
@@ -34,10 +37,10 @@ class TPaintBuffer {
   // coordinates) to `alpha`, leaving the colour bytes as they are.
   void SetAlpha(const TRect& rect, std::uint8_t alpha) {
     cairo_surface_flush(surface_.get());
-    const int left = std::max(rect.Left, rect_.Left) - rect_.Left;
-    const int top = std::max(rect.Top, rect_.Top) - rect_.Top;
-    const int right = std::min(rect.Right, rect_.Right) - rect_.Left;
-    const int bottom = std::min(rect.Bottom, rect_.Bottom) - rect_.Top;
+    const int left = (std::max(rect.Left, rect_.Left) - rect_.Left) * scale_;
+    const int top = (std::max(rect.Top, rect_.Top) - rect_.Top) * scale_;
+    const int right = (std::min(rect.Right, rect_.Right) - rect_.Left) * scale_;
+    const int bottom = (std::min(rect.Bottom, rect_.Bottom) - rect_.Top) * scale_;
     unsigned char* data = cairo_image_surface_get_data(surface_.get());
     const int stride = cairo_image_surface_get_stride(surface_.get());
     for (int y = top; y < bottom; ++y) {
@@ -70,8 +73,17 @@ class TPaintBuffer {
   }
 
  private:
+  // Scales are whole numbers: windows are scaled by an integer factor.
+  static int DeviceScaleOf(cairo_t* target) {
+    double x = 1;
+    double y = 1;
+    cairo_surface_get_device_scale(cairo_get_target(target), &x, &y);
+    return std::max(1, static_cast<int>(x));
+  }
+
   cairo_t* target_;
   TRect rect_;
+  int scale_;
   TSurfacePtr surface_;
   TCairoPtr context_;
   bool ended_ = false;

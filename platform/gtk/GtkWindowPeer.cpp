@@ -58,6 +58,7 @@ void TGtkWindowPeer::ConnectSignals() {
   g_signal_connect(window, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
+  g_signal_connect(window, "notify::scale-factor", G_CALLBACK(OnScaleChanged), this);
   g_signal_connect_swapped(window, "realize", G_CALLBACK(+[](TGtkWindowPeer* self) {
                              self->shape_.reset();  // a new X window has no shape yet
                              self->ApplyShape();

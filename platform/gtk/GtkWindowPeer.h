@@ -77,6 +77,8 @@ class TGtkWindowPeer : public IWindowPeer {
   void PaintInvalid();
   void ApplyShape();
   CairoRegionPtr VisibleRegion();
+  int Scale() const;
+  static void OnScaleChanged(GObject* object, GParamSpec* spec, gpointer self);
 
   // Presentation reports.
   bool Presented() const;
@@ -119,7 +121,7 @@ class TGtkWindowPeer : public IWindowPeer {
   TColor colorKey_ = 0;
   TSurfacePtr backing_;
   CairoRegionPtr invalid_;
-  CairoRegionPtr shape_;  // as last given to the X window
+  CairoRegionPtr shape_;  // in device pixels, as last given to the X window
   std::map<INativeChildPeer*, ChildPlace> children_;
 
   bool drawnSinceShown_ = false;

@@ -2,13 +2,16 @@
 #include <utility>
 
 #include "platform/Canvas.h"
+#include "platform/gtk/GtkDeviceScale.h"
 #include "platform/gtk/GtkShape.h"
 #include "platform/gtk/GtkWindowPeer.h"
 #include "platform/gtk/GtkX11.h"
 
 // The form paints into a backing image of its client area; the screen gets
 // copies of it. Colour-keyed windows take their shape from that image, so it
-// always holds the whole client area as last painted.
+// always holds the whole client area as last painted. The image has the
+// window's device pixels and is painted in logical ones, so text and shapes
+// come out at the display's resolution.
 
 void TGtkWindowPeer::Invalidate(const TRect& clientRect) {
   const cairo_rectangle_int_t rect{clientRect.Left, clientRect.Top, clientRect.Width(),
@@ -26,14 +29,15 @@ void TGtkWindowPeer::Update() {
 
 void TGtkWindowPeer::EnsureBacking() {
   const TSize size = clientSize_;
+  const int scale = Scale();
   if (size.Width <= 0 || size.Height <= 0) {
     return;
   }
-  if (backing_ && cairo_image_surface_get_width(backing_.get()) == size.Width &&
-      cairo_image_surface_get_height(backing_.get()) == size.Height) {
+  if (backing_ && cairo_image_surface_get_width(backing_.get()) == size.Width * scale &&
+      cairo_image_surface_get_height(backing_.get()) == size.Height * scale) {
     return;
   }
-  backing_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.Width, size.Height));
+  backing_ = DeviceImage(CAIRO_FORMAT_RGB24, size, scale);
   const cairo_rectangle_int_t all{0, 0, size.Width, size.Height};
   invalid_.reset(cairo_region_create_rectangle(&all));
 }
@@ -65,6 +69,7 @@ gboolean TGtkWindowPeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (peer->layered_) {
     cairo_set_source_surface(cr, peer->layered_.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, peer->constantAlpha_ / 255.0);
   } else {
     peer->PaintInvalid();
@@ -118,15 +123,19 @@ gboolean TGtkWindowPeer::OnReportPresented(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
-// What of the window stays on the screen and takes the pointer: for a
-// colour-keyed window every pixel not in the key plus the native children;
-// for a per-pixel-alpha window every pixel with some opacity.
+int TGtkWindowPeer::Scale() const {
+  return gtk_widget_get_scale_factor(window_.get());
+}
+
+// What of the window stays on the screen and takes the pointer, in device
+// pixels: for a colour-keyed window every pixel not in the key plus the
+// native children; for a per-pixel-alpha window every pixel with some opacity.
 CairoRegionPtr TGtkWindowPeer::VisibleRegion() {
   if (layered_) {
     if (constantAlpha_ == 0) {
       return CairoRegionPtr(cairo_region_create());
     }
-    return RegionWithAlpha(layered_.get());
+    return DeviceRegion(RegionWithAlpha(layered_.get()).get(), Scale());
   }
   if (!colorKeyed_) {
     return nullptr;
@@ -135,14 +144,16 @@ CairoRegionPtr TGtkWindowPeer::VisibleRegion() {
   if (!backing_) {
     return nullptr;
   }
-  CairoRegionPtr region = RegionWithoutColor(backing_.get(), colorKey_);
+  CairoRegionPtr children(cairo_region_create());
   for (const auto& [child, place] : children_) {
     const cairo_rectangle_int_t rect{place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(),
                                      place.Bounds.Height()};
     if (place.Visible) {
-      cairo_region_union_rectangle(region.get(), &rect);
+      cairo_region_union_rectangle(children.get(), &rect);
     }
   }
+  CairoRegionPtr region = RegionWithoutColor(backing_.get(), colorKey_);
+  cairo_region_union(region.get(), DeviceRegion(children.get(), Scale()).get());
   return region;
 }
 
@@ -161,4 +172,13 @@ void TGtkWindowPeer::ApplyShape() {
   // window manager gives its frame the same shape.
   X11SetBoundingShape(window, region.get());
   shape_ = std::move(region);
+}
+
+// A window moved to a display of another scale paints and shapes itself anew
+// in that display's device pixels.
+void TGtkWindowPeer::OnScaleChanged(GObject*, GParamSpec*, gpointer self) {
+  auto* peer = static_cast<TGtkWindowPeer*>(self);
+  peer->PaintInvalid();
+  peer->ApplyShape();
+  gtk_widget_queue_draw(peer->layout_);
 }
