@@ -101,6 +101,7 @@ DisplayStack::DisplayStack(DisplayStackOptions options)
     : root_(MakeTemporaryFolder()), environment_(std::make_unique<Environment>()) {
   try {
     CreateFolders();
+    environment_->Set("GDK_SCALE", std::to_string(options.scale));
     StartServer(options);
     StartWindowManager();
     if (options.compositor) {
@@ -241,8 +242,12 @@ std::unique_ptr<DisplayStack>& SharedStack() {
 }  // namespace
 
 void DisplayStackTest::SetUpTestSuite() {
+  SetUpTestSuite(DisplayStackOptions{});
+}
+
+void DisplayStackTest::SetUpTestSuite(const DisplayStackOptions& options) {
   if (!SharedStack()) {
-    SharedStack() = std::make_unique<DisplayStack>();
+    SharedStack() = std::make_unique<DisplayStack>(options);
   }
 }
 

@@ -17,10 +17,13 @@
 namespace wgqb::testsupport {
 
 struct DisplayStackOptions {
+  // The screen's size in device pixels.
   int width = 1366;
   int height = 768;
   bool compositor = true;
   bool tray = false;
+  // The GTK scale (GDK_SCALE) of the programs started while the stack lives.
+  int scale = 1;
 };
 
 // The desktop an end-to-end test runs on: Xvfb on a free display number, openbox, xcompmgr and,
@@ -81,6 +84,8 @@ bool WaitUntil(const std::function<bool()>& done,
 class DisplayStackTest : public ::testing::Test {
  public:
   static void SetUpTestSuite();
+  // Starts the stack with options, when no test has started it yet.
+  static void SetUpTestSuite(const DisplayStackOptions& options);
 
  protected:
   static DisplayStack& Stack();

@@ -17,7 +17,8 @@
 #include "tests/support/DisplayStackInput.h"
 
 // Announcements as a player meets them: the built launcher on the display stack with the demo
-// site's feeds.
+// site's feeds. The program is built once for each GTK scale of the display: sizes below are the
+// launcher's own (logical) pixels, the screen's device pixels are these times the scale.
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,8 +31,19 @@ using wgqb::testsupport::XWindowId;
 
 constexpr char kPopupTitle[] = "拓路公告";
 constexpr char kTitle[] = "星樂霧港奇兵錄";
+constexpr int kScale = WGQB_DISPLAY_SCALE;
+
+int Device(int logical) {
+  return logical * kScale;
+}
 
 class AnnouncementE2eTest : public DisplayStackTest {
+ public:
+  static void SetUpTestSuite() {
+    DisplayStackTest::SetUpTestSuite(
+        {.width = Device(1366), .height = Device(768), .scale = kScale});
+  }
+
  protected:
   void SetUp() override {
     folder_ = Stack().Root() / testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -68,7 +80,8 @@ class AnnouncementE2eTest : public DisplayStackTest {
 
   ScreenRect Corner() {
     const ScreenRect work = Screen().WorkArea();
-    return {work.x + work.width - 258, work.y + work.height - 160, 258, 160};
+    return {work.x + work.width - Device(258), work.y + work.height - Device(160), Device(258),
+            Device(160)};
   }
 
   bool Requested(const std::string& line) const {
@@ -108,7 +121,7 @@ TEST_F(AnnouncementE2eTest, ComesIntoTheCornerAboveWithoutFocusIsRecordedAndClos
   EXPECT_NE(Screen().ActiveWindow(), popup);
 
   const ScreenRect at = Screen().Geometry(*popup);
-  input::Click(at.x + 243, at.y + 15);
+  input::Click(at.x + Device(243), at.y + Device(15));
   EXPECT_TRUE(WaitUntil([&] { return !Screen().IsMapped(*popup); }, 5s));
   CloseLauncherAndExpectCode0();
 }

@@ -30,7 +30,9 @@
 #include "windows/uFormMain.h"
 
 // The game window as a player meets it: the real launcher windows, web engine, window manager
-// and tray on the display stack, against the demo platform site.
+// and tray on the display stack, against the demo platform site. The test is built once for each
+// GTK scale of the display: the forms' places and sizes are logical pixels, the screen's device
+// pixels are these times the scale.
 namespace wgqb::browsertest {
 namespace {
 
@@ -41,6 +43,11 @@ using testsupport::XWindowId;
 
 constexpr char kTitle[] = "星樂霧港奇兵錄";
 constexpr char kPlayPath[] = "/play_games/launcher/server/wg/";
+constexpr int kScale = WGQB_DISPLAY_SCALE;
+
+int Device(int logical) {
+  return logical * kScale;
+}
 
 // A small window of "another program" in the top-left corner, shown while it lives.
 class OtherProgramWindow {
@@ -62,6 +69,12 @@ class OtherProgramWindow {
 };
 
 class GameWindowE2eTest : public GtkHostTest {
+ public:
+  static void SetUpTestSuite() {
+    DisplayStackTest::SetUpTestSuite(
+        {.width = Device(1366), .height = Device(768), .scale = kScale});
+  }
+
  protected:
   void SetUp() override {
     GtkHostTest::SetUp();
@@ -187,7 +200,7 @@ class GameWindowE2eTest : public GtkHostTest {
     Settle();
     // Under load the tray can miss a press while it lays the new icon out: a player clicks again.
     for (int attempt = 0; attempt < 3 && !Screen().IsMapped(game); ++attempt) {
-      input::Click(area.x + area.width / 2, area.y + area.height / 2);
+      input::Click(Device(area.x + area.width / 2), Device(area.y + area.height / 2));
       WaitFor([&] { return Screen().IsMapped(game); }, std::chrono::seconds(3));
     }
     ASSERT_TRUE(Screen().IsMapped(game))
@@ -211,7 +224,8 @@ class GameWindowE2eTest : public GtkHostTest {
   void ClickOn(const TControl& control) {
     ScreenRect window = Screen().Geometry(GameWindow());
     TPoint at = control.OriginInForm();
-    input::Click(window.x + at.X + control.Width() / 2, window.y + at.Y + control.Height() / 2);
+    input::Click(window.x + Device(at.X + control.Width() / 2),
+                 window.y + Device(at.Y + control.Height() / 2));
   }
   // Screenshots stay after the stack's folder is gone, for a look at what the player saw.
   static std::string ScreenshotPath(const std::string& name) {
@@ -238,7 +252,7 @@ TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) 
   // The page shows where the content panel is (the panel is olive, the page's sea is not).
   const ScreenRect content = Screen().Geometry(game);
   EXPECT_TRUE(WaitFor([&] {
-    return Screen().Capture().Pixel(content.x + 200, content.y + 300) !=
+    return Screen().Capture().Pixel(content.x + Device(200), content.y + Device(300)) !=
            testsupport::Rgb{128, 128, 0};
   })) << "the game page is not drawn";
   Settle(std::chrono::milliseconds(800));
@@ -263,7 +277,7 @@ TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) 
 
   // Keys reach the page: nothing of the launcher takes them first.
   const ScreenRect shown = Screen().Geometry(game);
-  input::Click(shown.x + 200, shown.y + 300);
+  input::Click(shown.x + Device(200), shown.y + Device(300));
   Eval(page, "document.getElementById('chat').focus(); 1");
   struct Key {
     const char* keysym;
@@ -292,12 +306,13 @@ TEST_F(GameWindowE2eTest, AServerOpensTheGameOverTheWorkAreaAndItsCommandsWork) 
 
   // Restore and maximise again with the title bar's button.
   ClickOn(FormMain->imgMax);
-  const ScreenRect screen = Screen().ScreenSize();
-  const ScreenRect restored{(screen.width - 1026) / 2, 2, 1026, 717};
+  const TRect restored =
+      TRect::FromSize((Screen().ScreenSize().width / kScale - 1026) / 2, 2, 1026, 717);
+  const ScreenRect restoredOnScreen{Device(restored.Left), Device(restored.Top),
+                                    Device(restored.Width()), Device(restored.Height())};
   // The form lays its title bar out from the size the window manager reports: wait for both.
   ASSERT_TRUE(WaitFor([&] {
-    return Screen().Geometry(game) == restored &&
-           FormMain->BoundsRect() == TRect::FromSize(restored.x, 2, 1026, 717);
+    return Screen().Geometry(game) == restoredOnScreen && FormMain->BoundsRect() == restored;
   })) << Screen().Geometry(game).x
       << "," << Screen().Geometry(game).y << " " << Screen().Geometry(game).width << "x"
       << Screen().Geometry(game).height;
@@ -398,8 +413,8 @@ TEST_F(GameWindowE2eTest, SettingsMenuRefreshesTogglesTheSessionStartAndClearing
   const ScreenRect window = Screen().Geometry(game);
   ScreenRect menu = openMenu();
   SaveScreenshot("settings-menu");
-  EXPECT_EQ(menu.x, window.x + window.width - 210);
-  EXPECT_EQ(menu.y, window.y + 27);
+  EXPECT_EQ(menu.x, window.x + window.width - Device(210));
+  EXPECT_EQ(menu.y, window.y + Device(27));
   choose(0);
   ASSERT_TRUE(WaitFor([&] { return visits() == 2; }));
 
@@ -437,7 +452,7 @@ TEST_F(GameWindowE2eTest, ADoubleClickOnAServerLinkOpensOneGameWindowThatStillHi
   ASSERT_EQ(std::sscanf(centre.c_str(), "%d %d", &x, &y), 2) << centre;
   const ScreenRect login = Screen().Geometry(FormLogin->Peer()->NativeId());
   const TRect page = FormLogin->browser.BoundsRect();
-  input::DoubleClick(login.x + page.Left + x, login.y + page.Top + y);
+  input::DoubleClick(login.x + Device(page.Left + x), login.y + Device(page.Top + y));
   ASSERT_NO_FATAL_FAILURE(WaitForTheGameWindow());
   ASSERT_TRUE(
       WaitFor([] { return FormMain->lblwebtitle.Caption().starts_with("霧港奇兵錄 - S2 "); },

@@ -21,7 +21,9 @@
 #include "tests/support/LocalPort.h"
 
 // The launcher as a player meets it: the built program on the display stack with a window
-// manager, a compositor and a tray, the real web engine and the demo platform site.
+// manager, a compositor and a tray, the real web engine and the demo platform site. The program
+// is built once for each GTK scale of the display: places and sizes below are the launcher's
+// own (logical) pixels, the screen's device pixels are these times the scale.
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,6 +38,11 @@ using wgqb::testsupport::WaitUntil;
 using wgqb::testsupport::XWindowId;
 
 constexpr char kTitle[] = "星樂霧港奇兵錄";
+constexpr int kScale = WGQB_DISPLAY_SCALE;
+
+int Device(int logical) {
+  return logical * kScale;
+}
 
 // Places on the login window (window coordinates): its controls and the demo site's login
 // page inside the browser area.
@@ -77,7 +84,8 @@ bool IsYellow(Rgb c) {
 class LauncherE2eTest : public DisplayStackTest {
  public:
   static void SetUpTestSuite() {
-    DisplayStackTest::SetUpTestSuite();
+    DisplayStackTest::SetUpTestSuite(
+        {.width = Device(1366), .height = Device(768), .scale = kScale});
     // The tray is ready only once the window manager manages windows.
     Stack().StartTray();
   }
@@ -152,7 +160,7 @@ class LauncherE2eTest : public DisplayStackTest {
   std::optional<XWindowId> FindGameWindow() {
     for (XWindowId window : Screen().FindWindows(kTitle)) {
       if (Screen().IsMapped(window) && !Screen().TransientFor(window) &&
-          Screen().Geometry(window).width > 1024) {
+          Screen().Geometry(window).width > Device(1024)) {
         return window;
       }
     }
@@ -161,7 +169,7 @@ class LauncherE2eTest : public DisplayStackTest {
 
   Rgb PixelAt(const LauncherWindows& windows, Spot spot) {
     ScreenRect login = Screen().Geometry(windows.login);
-    return Screen().Capture().Pixel(login.x + spot.x, login.y + spot.y);
+    return Screen().Capture().Pixel(login.x + Device(spot.x), login.y + Device(spot.y));
   }
   // The demo site's launcher pages are deep blue at the browser's top-left corner, unlike the
   // artwork, the colour key and an engine that has not painted yet (white).
@@ -175,14 +183,14 @@ class LauncherE2eTest : public DisplayStackTest {
     int count = 0;
     for (int y = 223; y < 511; y += 2) {
       for (int x = 403; x < 925; ++x) {
-        count += IsYellow(shot.Pixel(login.x + x, login.y + y));
+        count += IsYellow(shot.Pixel(login.x + Device(x), login.y + Device(y)));
       }
     }
     return count;
   }
   void ClickOn(const LauncherWindows& windows, Spot spot) {
     ScreenRect login = Screen().Geometry(windows.login);
-    input::Click(login.x + spot.x, login.y + spot.y);
+    input::Click(login.x + Device(spot.x), login.y + Device(spot.y));
   }
   void SaveScreenshot(const std::string& name) {
     fs::create_directories(WGQB_SCREENSHOTS);
@@ -234,8 +242,8 @@ TEST_F(LauncherE2eTest, TheArtworkAndTheLoginPageDragTogetherOpenLinksAndClose) 
   ScreenRect back = Screen().Geometry(windows.back);
   ScreenRect login = Screen().Geometry(windows.login);
   EXPECT_EQ(back, login) << "the login window lies exactly over the artwork";
-  EXPECT_EQ(login.width, 1024);
-  EXPECT_EQ(login.height, 768);
+  EXPECT_EQ(login.width, Device(1024));
+  EXPECT_EQ(login.height, Device(768));
 
   ASSERT_TRUE(WaitUntil([&] { return PageShown(windows); }, 30s)) << "the login page";
   EXPECT_NE(site.Log().find("GET /wg/launcher/&version=1000 200"), std::string::npos);
@@ -246,17 +254,20 @@ TEST_F(LauncherE2eTest, TheArtworkAndTheLoginPageDragTogetherOpenLinksAndClose) 
   EXPECT_EQ(YellowPixelsInBrowserArea(windows), 0) << "the page covers the status text";
 
   // A drag on the artwork moves both windows.
-  input::MovePointer(back.x + kArtwork.x, back.y + kArtwork.y);
+  const int pressX = back.x + Device(kArtwork.x);
+  const int pressY = back.y + Device(kArtwork.y);
+  input::MovePointer(pressX, pressY);
   input::PressButton(1);
   for (int step = 1; step <= 5; ++step) {
     std::this_thread::sleep_for(60ms);
-    input::MovePointer(back.x + kArtwork.x + step * 12, back.y + kArtwork.y + step * 8);
+    input::MovePointer(pressX + Device(step * 12), pressY + Device(step * 8));
   }
   std::this_thread::sleep_for(200ms);
   input::ReleaseButton(1);
-  ASSERT_TRUE(WaitUntil([&] { return Screen().Geometry(windows.back).x == back.x + 60; }, 5s))
+  ASSERT_TRUE(
+      WaitUntil([&] { return Screen().Geometry(windows.back).x == back.x + Device(60); }, 5s))
       << "the back window did not follow the pointer";
-  EXPECT_EQ(Screen().Geometry(windows.back).y, back.y + 40);
+  EXPECT_EQ(Screen().Geometry(windows.back).y, back.y + Device(40));
   EXPECT_TRUE(WaitUntil(
       [&] { return Screen().Geometry(windows.login) == Screen().Geometry(windows.back); }));
 
@@ -340,7 +351,7 @@ TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
 
   // The game window's close button hands the player back to the launcher.
   ScreenRect area = Screen().Geometry(*game);
-  input::Click(area.x + area.width - 19, area.y + 14);
+  input::Click(area.x + area.width - Device(19), area.y + Device(14));
   EXPECT_TRUE(WaitUntil([&] { return FindLauncherWindows().has_value(); }, 15s));
   EXPECT_TRUE(WaitUntil([&] { return !FindGameWindow().has_value(); }, 15s));
 
@@ -361,7 +372,7 @@ TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
         << "the game page did not run in game " << round;
     ASSERT_TRUE(WaitUntil([&] { return !Screen().IsMapped(windows.login); }));
     area = Screen().Geometry(*game);
-    input::Click(area.x + area.width - 19, area.y + 14);
+    input::Click(area.x + area.width - Device(19), area.y + Device(14));
     ASSERT_TRUE(WaitUntil([&] { return !FindGameWindow().has_value(); }, 15s));
     windows = WaitForLauncherWindows();
     ASSERT_TRUE(WaitUntil([&] { return PageShown(windows); }, 10s))
