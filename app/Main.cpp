@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/NoX11Display.h"
 #include "app/StartUp.h"
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "platform/Application.h"
 #include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkX11Start.h"
 #include "platform/gtk/NativeChildren.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     // The web engine and the tray icons come with the GTK backend.
     Application().InstallBackend(
         std::make_unique<TGtkBackend>(std::make_unique<TGtkNativeChildren>(webEngine)));
+  } catch (const TNoX11Display& error) {
+    return ReportNoX11Display(error.what());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wgqb: %s\n", error.what());
     return 1;

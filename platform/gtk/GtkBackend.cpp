@@ -2,12 +2,11 @@
 
 #include <gtk/gtk.h>
 
-#include <stdexcept>
-
 #include "platform/gtk/GtkMessageBox.h"
 #include "platform/gtk/GtkPopupMenu.h"
 #include "platform/gtk/GtkScreen.h"
 #include "platform/gtk/GtkWindowPeer.h"
+#include "platform/gtk/GtkX11Start.h"
 
 namespace {
 
@@ -24,9 +23,7 @@ class TNoNativeChildren : public INativeChildFactory {};
 TGtkBackend::TGtkBackend(std::unique_ptr<INativeChildFactory> children)
     : children_(children ? std::move(children) : std::make_unique<TNoNativeChildren>()) {
   g_set_prgname(kWindowClass);
-  if (!gtk_init_check(nullptr, nullptr)) {
-    throw std::runtime_error("cannot open the display");
-  }
+  StartGtkOnX11();
   gdk_set_program_class(kWindowClass);
 }
 

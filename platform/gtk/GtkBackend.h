@@ -10,7 +10,8 @@
 #include "platform/gtk/GtkWakeSource.h"
 
 // The real backend: GTK 3 on X11. Construct it on the thread that becomes the
-// GUI thread; it opens the display named by DISPLAY and throws without one.
+// GUI thread; it opens the X display named by DISPLAY (XWayland in a Wayland
+// session) and throws TNoX11Display without one.
 class TGtkBackend : public IBackend {
  public:
   // `children` makes the native children (the web view's factory); a backend
