@@ -20,6 +20,7 @@ desktop-file-utils libglib2.0-bin dbus dbus-x11 at-spi2-core curl procps
 libxcb1-dev libxcb-randr0-dev
 libxext-dev
 ca-certificates openssl
+mutter xwayland
 "
 case "${1:-}" in
   --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev llvm" ;;

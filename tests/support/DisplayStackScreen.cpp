@@ -112,6 +112,17 @@ class ErrorsIgnored {
   XErrorHandler previous_ = nullptr;
 };
 
+Screenshot ToScreenshot(XImage& image) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      pixels[static_cast<std::size_t>(y) * image.width + x] =
+          static_cast<std::uint32_t>(XGetPixel(&image, x, y) & 0xFFFFFF);
+    }
+  }
+  return {image.width, image.height, std::move(pixels)};
+}
+
 }  // namespace
 
 Screenshot::Screenshot(int width, int height, std::vector<std::uint32_t> pixels)
@@ -163,14 +174,21 @@ Screenshot ScreenProbe::Capture() const {
   if (!image) {
     throw std::runtime_error("cannot read the screen");
   }
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(screen.width) * screen.height);
-  for (int y = 0; y < screen.height; ++y) {
-    for (int x = 0; x < screen.width; ++x) {
-      pixels[static_cast<std::size_t>(y) * screen.width + x] =
-          static_cast<std::uint32_t>(XGetPixel(image.get(), x, y) & 0xFFFFFF);
-    }
+  return ToScreenshot(*image);
+}
+
+Screenshot ScreenProbe::CaptureWindow(XWindowId window) const {
+  Display* display = display_.get();
+  std::unique_ptr<XImage, ImageDeleter> image;
+  {
+    ErrorsIgnored guard(display);
+    const ScreenRect area = Geometry(window);
+    image.reset(XGetImage(display, window, 0, 0, area.width, area.height, AllPlanes, ZPixmap));
   }
-  return {screen.width, screen.height, std::move(pixels)};
+  if (!image) {
+    throw std::runtime_error("cannot read the window");
+  }
+  return ToScreenshot(*image);
 }
 
 ScreenRect ScreenProbe::ScreenSize() const {

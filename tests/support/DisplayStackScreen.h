@@ -54,6 +54,9 @@ class ScreenProbe {
   ScreenProbe& operator=(const ScreenProbe&) = delete;
 
   Screenshot Capture() const;
+  // The window's own content, where the screen cannot be read: XWayland has no root image,
+  // only the windows' contents that the Wayland compositor shows.
+  Screenshot CaptureWindow(XWindowId window) const;
   ScreenRect ScreenSize() const;
   ScreenRect WorkArea() const;
   // Windows whose _NET_WM_NAME (or WM_NAME) is exactly title, mapped ones first.
