@@ -170,7 +170,10 @@ fi
 echo "No display: DISPLAY is not set. Running the launcher on a virtual display" \
   "(Xvfb with openbox and xcompmgr) and saving a screenshot once the login page is shown."
 rm -f "$DEMO/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$DEMO/xvfb.display" >/dev/null 2>&1 &
+# A scaled session (GDK_SCALE=2) gets a display as many times the size, as a high-density screen.
+SCALE=${GDK_SCALE:-1}
+Xvfb -displayfd 3 -screen 0 "$((1280 * SCALE))x$((800 * SCALE))x24" -nolisten tcp \
+  3>"$DEMO/xvfb.display" >/dev/null 2>&1 &
 XVFB_PID=$!
 if ! wait_for_file "$DEMO/xvfb.display" 10; then
   echo "run.sh: the virtual display did not start" >&2
