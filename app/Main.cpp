@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
   const std::string webEngine = TGtkWebEngineLoader::ModuleBesideProgram();
   try {
     // The web engine and the tray icons come with the GTK backend.
-    Application().InstallBackend(
-        std::make_unique<TGtkBackend>(std::make_unique<TGtkNativeChildren>(webEngine)));
+    auto children = std::make_unique<TGtkNativeChildren>(webEngine);
+    TGtkNativeChildren& engine = *children;
+    Application().InstallBackend(std::make_unique<TGtkBackend>(std::move(children)));
+    engine.PreloadInBackground();
   } catch (const TNoX11Display& error) {
     return ReportNoX11Display(error.what());
   } catch (const std::exception& error) {

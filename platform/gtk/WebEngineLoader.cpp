@@ -37,9 +37,7 @@ std::unique_ptr<IBrowserFactory> LoadEngine(const std::string& path) {
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
-    : modulePath_(std::move(modulePath)),
-      guiThread_(std::this_thread::get_id()),
-      preload_(modulePath_) {}
+    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {}
 
 TGtkWebEngineLoader::~TGtkWebEngineLoader() = default;
 
@@ -47,6 +45,10 @@ std::string TGtkWebEngineLoader::ModuleBesideProgram() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   return (program.parent_path() / "wgqb-webengine.so").string();
+}
+
+void TGtkWebEngineLoader::PreloadInBackground() {
+  preload_.emplace(modulePath_);
 }
 
 void TGtkWebEngineLoader::SetDataFolder(const std::string& folder) {
@@ -73,7 +75,9 @@ void TGtkWebEngineLoader::ClearWebsiteData() {
 IBrowserFactory& TGtkWebEngineLoader::Engine() {
   std::lock_guard lock(mutex_);
   if (!engine_) {
-    preload_.Wait();
+    if (preload_) {
+      preload_->Wait();
+    }
     auto engine = LoadEngine(modulePath_);
     if (!dataFolder_.empty()) {
       engine->SetDataFolder(dataFolder_);

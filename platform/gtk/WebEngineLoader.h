@@ -2,17 +2,17 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/BrowserPeer.h"
 #include "platform/gtk/ModulePreload.h"
 
-// The web engine as the program sees it: the module at `modulePath` is mapped
-// into memory in the background from the start, and set up when a view, or a
-// clear of the website data, first needs it, so that the program's own windows
-// reach the screen without waiting for WebKitGTK to load. Construct it on the
-// GUI thread.
+// The web engine as the program sees it: the module at `modulePath` is set up
+// when a view, or a clear of the website data, first needs it, so that the
+// program's own windows reach the screen without waiting for WebKitGTK to
+// load. Construct it on the GUI thread.
 class TGtkWebEngineLoader : public virtual IBrowserFactory {
  public:
   explicit TGtkWebEngineLoader(std::string modulePath);
@@ -22,6 +22,11 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
                                                   const TBrowserSettings& settings) override;
   void ClearWebsiteData() override;
+
+  // Maps the module into memory on a thread of its own, for the first view to
+  // find it there. Call once the toolkit has started: its start changes the
+  // environment, which the module's libraries read as they load.
+  void PreloadInBackground();
 
   // The module's path: "wgqb-webengine.so" in the program's own folder.
   static std::string ModuleBesideProgram();
@@ -37,5 +42,5 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   std::mutex mutex_;
   std::string dataFolder_;
   std::unique_ptr<IBrowserFactory> engine_;
-  TModulePreload preload_;
+  std::optional<TModulePreload> preload_;
 };
