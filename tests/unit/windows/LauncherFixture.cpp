@@ -1,10 +1,12 @@
 #include "tests/unit/windows/LauncherFixture.h"
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
@@ -15,10 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The tests of one program run side by side and share its folder: each writes
+// through a temporary file of its own.
 void ReplaceFile(const fs::path& path, const std::function<void(const fs::path&)>& write) {
   fs::create_directories(path.parent_path());
   fs::path temporary = path;
-  temporary += ".new";
+  temporary += ".new" + std::to_string(getpid());
   write(temporary);
   fs::rename(temporary, path);
 }
