@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     auto children = std::make_unique<TGtkNativeChildren>(webEngine);
     TGtkNativeChildren& engine = *children;
     Application().InstallBackend(std::make_unique<TGtkBackend>(std::move(children)));
-    engine.PreloadInBackground();
+    // The uninstaller shows no page.
+    if (!IsUninstallMode()) {
+      engine.PreloadInBackground();
+    }
   } catch (const TNoX11Display& error) {
     return ReportNoX11Display(error.what());
   } catch (const std::exception& error) {
