@@ -204,7 +204,8 @@ void TGtkBrowserView::ApplySettings(const TBrowserSettings& settings) {
 }
 
 void TGtkBrowserView::SetTargetHandle(THandle handle) {
-  g_object_set_data(G_OBJECT(view_.get()), kTargetHandleKey, reinterpret_cast<gpointer>(handle));
+  g_object_set_data(G_OBJECT(view_.get()), kNativeChildHandleKey,
+                    reinterpret_cast<gpointer>(handle));
 }
 
 bool TGtkBrowserView::TranslateAccelerator(const TMsg&) {

@@ -10,10 +10,6 @@
 #include "platform/gtk/BrowserObject.h"
 #include "platform/gtk/GtkHandles.h"
 
-// The widget data key under which a view keeps the handle that its page's
-// key messages are addressed to.
-inline constexpr char kTargetHandleKey[] = "wgqb-handle";
-
 // One WebKitGTK view in the shared session, reporting its page's navigations,
 // errors, title, new-window requests and script dialogs to its client.
 class TGtkBrowserView : public IBrowserPeer {

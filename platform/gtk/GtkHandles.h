@@ -20,6 +20,11 @@ GObjectPtr<T> RefObject(T* object) {
   return GObjectPtr<T>(static_cast<T*>(g_object_ref_sink(object)));
 }
 
+// The object-data key under which a native child widget (a web view) keeps
+// the handle that its key messages are addressed to (a THandle stored as a
+// pointer).
+inline constexpr char kNativeChildHandleKey[] = "wgqb-handle";
+
 struct CairoRegionDestroy {
   void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
 };

@@ -12,10 +12,6 @@
 #include "platform/gtk/GtkHandles.h"
 #include "platform/gtk/GtkKeys.h"
 
-// The object-data key under which a native child widget keeps the handle
-// that its key messages are addressed to (a THandle stored as a pointer).
-inline constexpr char kNativeChildHandleKey[] = "wgqb-handle";
-
 // A form's native window: a GtkWindow whose only child is a GtkLayout. The
 // form's own controls are painted by the portable layer into a backing image
 // of the client area; native children (web views) sit in the layout above it.
