@@ -7,14 +7,13 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/GLibHandles.h"
 #include "platform/Picture.h"
+#include "platform/Surface.h"
 
 namespace {
 
-struct LayoutDeleter {
-  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
+using LayoutPtr = GObjectPtr<PangoLayout>;
 
 struct FontDescriptionDeleter {
   void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
@@ -25,13 +24,6 @@ struct AttrListDeleter {
   void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
 };
 using AttrListPtr = std::unique_ptr<PangoAttrList, AttrListDeleter>;
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 // Faces that the windows name, and the fonts that stand in for them here.
 std::string_view FontFamilyFor(const std::string& face) {
@@ -174,9 +166,8 @@ int TCanvas::TextWidth(const std::string& text) const {
 }
 
 TSize TCanvas::MeasureText(const TFont& font, const std::string& text) {
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-  std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
+  TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  TCairoPtr context(cairo_create(surface.get()));
   LayoutPtr layout = LayoutFor(context.get(), font, text);
   return ExtentOf(layout.get());
 }

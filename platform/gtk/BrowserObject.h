@@ -6,32 +6,9 @@
 #include <memory>
 #include <string>
 
-// Owning handles for the GLib objects and strings of the web engine code.
+#include "platform/GLibHandles.h"
 
-struct BrowserObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-
-template <class T>
-using BrowserObjectRef = std::unique_ptr<T, BrowserObjectUnref>;
-
-// Takes over a reference the caller already owns.
-template <class T>
-BrowserObjectRef<T> AdoptObject(T* object) {
-  return BrowserObjectRef<T>(object);
-}
-
-// Adds a reference (sinking a floating one) and owns it.
-template <class T>
-BrowserObjectRef<T> RetainObject(T* object) {
-  return BrowserObjectRef<T>(static_cast<T*>(g_object_ref_sink(object)));
-}
-
-struct BrowserStringFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
-
-using BrowserString = std::unique_ptr<gchar, BrowserStringFree>;
+// Helpers for the GLib strings and callbacks of the web engine code.
 
 inline std::string TextOrEmpty(const gchar* text) {
   return text ? std::string(text) : std::string();

@@ -46,7 +46,7 @@ class TGtkBrowserSession {
 
   std::thread::id guiThread_;
   std::string dataFolder_;
-  BrowserObjectRef<WebKitWebContext> context_;
+  GObjectPtr<WebKitWebContext> context_;
   std::vector<WebKitWebView*> liveViews_;
   std::vector<std::unique_ptr<TGtkBrowserPopupWindow>> popups_;
 };

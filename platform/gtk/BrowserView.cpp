@@ -48,11 +48,11 @@ std::string HostOf(const std::string& url) {
 }
 
 std::string ObjectProperty(JSCValue* object, const char* name) {
-  BrowserObjectRef<JSCValue> value = AdoptObject(jsc_value_object_get_property(object, name));
+  GObjectPtr<JSCValue> value = AdoptObject(jsc_value_object_get_property(object, name));
   if (!value || !jsc_value_is_string(value.get())) {
     return {};
   }
-  BrowserString text(jsc_value_to_string(value.get()));
+  GText text(jsc_value_to_string(value.get()));
   return TextOrEmpty(text.get());
 }
 
@@ -87,7 +87,7 @@ TGtkBrowserView::TGtkBrowserView(IBrowserPeerClient& client, const TBrowserSetti
       engineSettings_(AdoptObject(NewEngineSettings())),
       content_(AdoptObject(webkit_user_content_manager_new())) {
   AddPageContent(content_.get(), settings_);
-  view_ = RetainObject(
+  view_ = RefObject(
       TGtkBrowserSession::Instance().NewView(engineSettings_.get(), content_.get(), nullptr));
   ConnectSignals();
 }

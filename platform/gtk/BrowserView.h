@@ -49,9 +49,9 @@ class TGtkBrowserView : public IBrowserPeer {
 
   IBrowserPeerClient& client_;
   TBrowserSettings settings_;
-  BrowserObjectRef<WebKitSettings> engineSettings_;
-  BrowserObjectRef<WebKitUserContentManager> content_;
-  BrowserObjectRef<WebKitWebView> view_;
+  GObjectPtr<WebKitSettings> engineSettings_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  GObjectPtr<WebKitWebView> view_;
   std::vector<gulong> contentHandlers_;
   bool deciding_ = false;
   std::vector<std::function<void()>> deferred_;

@@ -5,20 +5,11 @@
 
 #include <memory>
 
-// Owning handles for the GLib objects and cairo regions of the GTK backend
-// (surfaces and contexts: platform/Surface.h).
+#include "platform/GLibHandles.h"
 
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-// Takes a new reference, so the object outlives a floating or borrowed owner.
-template <class T>
-GObjectPtr<T> RefObject(T* object) {
-  return GObjectPtr<T>(static_cast<T*>(g_object_ref_sink(object)));
-}
+// Owning handles for the cairo regions and main-loop sources of the GTK
+// backend (GLib objects: platform/GLibHandles.h; surfaces and contexts:
+// platform/Surface.h).
 
 // The object-data key under which a native child widget (a web view) keeps
 // the handle that its key messages are addressed to (a THandle stored as a
@@ -44,6 +35,7 @@ class GSourceHandle {
     }
     return *this;
   }
+  bool Active() const { return id_ != 0; }
   // The source ended by itself (its callback returned FALSE).
   guint Release() {
     const guint id = id_;

@@ -31,9 +31,6 @@ TGtkWindowPeer::TGtkWindowPeer(IWindowPeerClient& client)
 }
 
 TGtkWindowPeer::~TGtkWindowPeer() {
-  if (presentedSource_ != 0) {
-    g_source_remove(presentedSource_);
-  }
   g_signal_handlers_disconnect_by_data(layout_, this);
   g_signal_handlers_disconnect_by_data(window_.get(), this);
   // Native children belong to their own peers: they leave before the window goes.

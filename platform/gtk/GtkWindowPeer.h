@@ -122,7 +122,7 @@ class TGtkWindowPeer : public IWindowPeer {
 
   bool drawnSinceShown_ = false;
   std::vector<std::function<void()>> presentedWaiters_;
-  guint presentedSource_ = 0;
+  GSourceHandle presentedSource_;
   // Expires when the peer goes, for callbacks that may free it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

@@ -101,14 +101,14 @@ bool TGtkWindowPeer::Presented() const {
 
 void TGtkWindowPeer::ReportPresentedSoon() {
   // An idle source runs after the frame being painted now has been drawn.
-  if (presentedSource_ == 0) {
-    presentedSource_ = g_idle_add(&TGtkWindowPeer::OnReportPresented, this);
+  if (!presentedSource_.Active()) {
+    presentedSource_ = GSourceHandle(g_idle_add(&TGtkWindowPeer::OnReportPresented, this));
   }
 }
 
 gboolean TGtkWindowPeer::OnReportPresented(gpointer self) {
   auto* peer = static_cast<TGtkWindowPeer*>(self);
-  peer->presentedSource_ = 0;
+  peer->presentedSource_.Release();
   // The frame goes to the X server before anything slow runs.
   gdk_display_flush(gtk_widget_get_display(peer->window_.get()));
   // A waiter may free the window, and the waiters after it with it.

@@ -4,23 +4,16 @@
 
 #include <memory>
 
+#include "platform/Surface.h"
+
 namespace {
 
 constexpr int kDefaultSize = 22;
 
-struct SurfaceDestroy {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using SurfaceRef = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
-
-struct ContextDestroy {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
 // A rounded square in the launcher's colours, for when no icon is given.
-SurfaceRef DefaultIcon() {
-  SurfaceRef surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kDefaultSize, kDefaultSize));
-  std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+TSurfacePtr DefaultIcon() {
+  TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kDefaultSize, kDefaultSize));
+  TCairoPtr cr(cairo_create(surface.get()));
   cairo_set_source_rgb(cr.get(), 0.15, 0.25, 0.55);
   cairo_rectangle(cr.get(), 1, 1, kDefaultSize - 2, kDefaultSize - 2);
   cairo_fill(cr.get());
@@ -31,24 +24,24 @@ SurfaceRef DefaultIcon() {
   return surface;
 }
 
-SurfaceRef IconOrDefault(cairo_surface_t* icon) {
+TSurfacePtr IconOrDefault(cairo_surface_t* icon) {
   if (icon == nullptr || cairo_image_surface_get_width(icon) <= 0) {
     return DefaultIcon();
   }
-  return SurfaceRef(cairo_surface_reference(icon));
+  return TSurfacePtr(cairo_surface_reference(icon));
 }
 
 }  // namespace
 
 GdkPixbuf* TrayIconPixbuf(cairo_surface_t* icon) {
-  SurfaceRef surface = IconOrDefault(icon);
+  TSurfacePtr surface = IconOrDefault(icon);
   return gdk_pixbuf_get_from_surface(surface.get(), 0, 0,
                                      cairo_image_surface_get_width(surface.get()),
                                      cairo_image_surface_get_height(surface.get()));
 }
 
 TTrayPixmap TrayIconPixmap(cairo_surface_t* icon) {
-  SurfaceRef surface = IconOrDefault(icon);
+  TSurfacePtr surface = IconOrDefault(icon);
   cairo_surface_flush(surface.get());
   TTrayPixmap pixmap{cairo_image_surface_get_width(surface.get()),
                      cairo_image_surface_get_height(surface.get()),

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/GLibHandles.h"
 #include "platform/TrayIcon.h"
-#include "platform/gtk/BrowserObject.h"
 
 // An icon in an X11 system tray (XEmbed), through GtkStatusIcon.
 class TGtkStatusIconPeer : public ITrayIconPeer {
@@ -24,6 +24,6 @@ class TGtkStatusIconPeer : public ITrayIconPeer {
   bool ScreenArea(GdkRectangle& area) const;
 
  private:
-  BrowserObjectRef<GObject> icon_;
+  GObjectPtr<GObject> icon_;
   std::function<void(TMouseButton)> onPress_;
 };

@@ -119,9 +119,6 @@ TGtkStatusNotifierItemPeer::~TGtkStatusNotifierItemPeer() {
   if (objectId_ != 0) {
     g_dbus_connection_unregister_object(connection_.get(), objectId_);
   }
-  if (icon_ != nullptr) {
-    cairo_surface_destroy(icon_);
-  }
   if (connection_) {
     g_dbus_connection_close_sync(connection_.get(), nullptr, nullptr);
   }
@@ -140,10 +137,7 @@ void TGtkStatusNotifierItemPeer::SetTip(const std::string& tip) {
 }
 
 void TGtkStatusNotifierItemPeer::SetIcon(cairo_surface_t* icon) {
-  if (icon_ != nullptr) {
-    cairo_surface_destroy(icon_);
-  }
-  icon_ = icon ? cairo_surface_reference(icon) : nullptr;
+  icon_.reset(icon ? cairo_surface_reference(icon) : nullptr);
   EmitSignal("NewIcon");
 }
 
@@ -188,10 +182,10 @@ GVariant* TGtkStatusNotifierItemPeer::PropertyRead(GDBusConnection*, const gchar
     return g_variant_new_string("");
   }
   if (name == "IconPixmap") {
-    return PixmapVariant(me->icon_);
+    return PixmapVariant(me->icon_.get());
   }
   if (name == "ToolTip") {
-    return g_variant_new("(s@a(iiay)ss)", "", PixmapVariant(me->icon_), me->tip_.c_str(), "");
+    return g_variant_new("(s@a(iiay)ss)", "", PixmapVariant(me->icon_.get()), me->tip_.c_str(), "");
   }
   if (name == "ItemIsMenu") {
     return g_variant_new_boolean(FALSE);

@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/GLibHandles.h"
+#include "platform/Surface.h"
 #include "platform/TrayIcon.h"
-#include "platform/gtk/BrowserObject.h"
 
 // Whether a StatusNotifierWatcher (the notification area of most current
 // desktops) is on the session bus. Without a session bus address it is not:
@@ -40,9 +41,9 @@ class TGtkStatusNotifierItemPeer : public ITrayIconPeer {
 
   std::function<void(TMouseButton)> onPress_;
   std::string tip_;
-  cairo_surface_t* icon_ = nullptr;
+  TSurfacePtr icon_;
   std::string busName_;
-  BrowserObjectRef<GDBusConnection> connection_;
+  GObjectPtr<GDBusConnection> connection_;
   guint objectId_ = 0;
   guint nameId_ = 0;
 };

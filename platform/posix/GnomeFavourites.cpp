@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/GLibHandles.h"
 #include "platform/Shortcuts.h"
-#include "platform/posix/GLibHandles.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void RemoveFromDesktopFavourites(const std::string& link) {
     return;
   }
   const std::string id = std::filesystem::path(link).filename().string();
-  const GObjectHandle<GSettings> settings(g_settings_new(kShellSchema));
+  const GObjectPtr<GSettings> settings(g_settings_new(kShellSchema));
   const GTextList ids(g_settings_get_strv(settings.get(), kFavouritesKey));
   if (!g_strv_contains(ids.get(), id.c_str())) {
     return;

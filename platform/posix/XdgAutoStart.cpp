@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/AutoStart.h"
+#include "platform/GLibHandles.h"
 #include "platform/posix/DesktopExec.h"
-#include "platform/posix/GLibHandles.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/AutoStart.h"
+#include "platform/GLibHandles.h"
 #include "platform/posix/DesktopExec.h"
-#include "platform/posix/GLibHandles.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/Require.h"
 #include "tests/unit/core/TestHome.h"
