@@ -1,14 +1,13 @@
 #include "platform/gtk/WebEngineLoader.h"
 
 #include <dlfcn.h>
-#include <glib.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/Application.h"
 #include "platform/gtk/WebEngineModule.h"
 
 namespace {
@@ -37,7 +36,7 @@ std::unique_ptr<IBrowserFactory> LoadEngine(const std::string& path) {
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
-    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {}
+    : modulePath_(std::move(modulePath)) {}
 
 TGtkWebEngineLoader::~TGtkWebEngineLoader() = default;
 
@@ -65,11 +64,11 @@ std::unique_ptr<IBrowserPeer> TGtkWebEngineLoader::CreateBrowserPeer(
 }
 
 void TGtkWebEngineLoader::ClearWebsiteData() {
-  if (std::this_thread::get_id() == guiThread_) {
-    Engine().ClearWebsiteData();
-  } else {
-    EngineFromWorker().ClearWebsiteData();
-  }
+  // A worker (the cache clearing) may be the first user: GTK's libraries load
+  // on the GUI thread.
+  IBrowserFactory* engine = nullptr;
+  Application().Synchronize([&] { engine = &Engine(); });
+  engine->ClearWebsiteData();
 }
 
 IBrowserFactory& TGtkWebEngineLoader::Engine() {
@@ -83,46 +82,6 @@ IBrowserFactory& TGtkWebEngineLoader::Engine() {
       engine->SetDataFolder(dataFolder_);
     }
     engine_ = std::move(engine);
-  }
-  return *engine_;
-}
-
-IBrowserFactory& TGtkWebEngineLoader::EngineFromWorker() {
-  {
-    std::lock_guard lock(mutex_);
-    if (engine_) {
-      return *engine_;
-    }
-  }
-  struct LoadRequest {
-    TGtkWebEngineLoader* Loader = nullptr;
-    std::mutex Mutex;
-    std::condition_variable Done;
-    bool Finished = false;
-    std::exception_ptr Error;
-  } request;
-  request.Loader = this;
-  // An idle source always runs on the thread that runs the GUI loop.
-  g_idle_add(
-      [](gpointer data) {
-        auto& held = *static_cast<LoadRequest*>(data);
-        std::exception_ptr error;
-        try {
-          held.Loader->Engine();
-        } catch (...) {
-          error = std::current_exception();
-        }
-        std::lock_guard lock(held.Mutex);
-        held.Error = error;
-        held.Finished = true;
-        held.Done.notify_all();
-        return G_SOURCE_REMOVE;
-      },
-      &request);
-  std::unique_lock lock(request.Mutex);
-  request.Done.wait(lock, [&] { return request.Finished; });
-  if (request.Error) {
-    std::rethrow_exception(request.Error);
   }
   return *engine_;
 }

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/BrowserPeer.h"
 #include "platform/gtk/ModulePreload.h"
@@ -12,7 +11,7 @@
 // The web engine as the program sees it: the module at `modulePath` is set up
 // when a view, or a clear of the website data, first needs it, so that the
 // program's own windows reach the screen without waiting for WebKitGTK to
-// load. Construct it on the GUI thread.
+// load.
 class TGtkWebEngineLoader : public virtual IBrowserFactory {
  public:
   explicit TGtkWebEngineLoader(std::string modulePath);
@@ -34,11 +33,8 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
  private:
   // On the GUI thread: the engine, loaded and given the data folder on first use.
   IBrowserFactory& Engine();
-  // From a worker: has the GUI thread load the engine, and waits for it.
-  IBrowserFactory& EngineFromWorker();
 
   const std::string modulePath_;
-  const std::thread::id guiThread_;
   std::mutex mutex_;
   std::string dataFolder_;
   std::unique_ptr<IBrowserFactory> engine_;
