@@ -7,6 +7,7 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/TrayIcon.h"
+#include "windows/LauncherIcon.h"
 #include "windows/LayeredImage.h"
 #include "windows/ResourceMessages.h"
 #include "windows/uFormLogin.h"
@@ -22,12 +23,6 @@ constexpr std::uintptr_t kHideCommand = 0;
 constexpr std::uintptr_t kMouseMoveCommand = 0xF011;
 
 }  // namespace
-
-TNotifyIconData LauncherIconData(THandle owner, const char* tip) {
-  TPicture& icon = Application().Icon();
-  return {
-      .Wnd = owner, .Icon = icon.HasGraphic() ? icon.Graphic()->Surface() : nullptr, .Tip = tip};
-}
 
 TFormBack::TFormBack()
     : pmtaskbar(Own<TPopupMenu>()),

@@ -61,6 +61,3 @@ class TFormBack : public TForm {
 
 // The one back window, created by the program entry as the main window.
 extern TFormBack* FormBack;
-
-// The icon record of a launcher window's notification-area icon.
-TNotifyIconData LauncherIconData(THandle owner, const char* tip);

@@ -6,6 +6,7 @@
 #include "core/uPublicUnit.h"
 #include "platform/Fpu.h"
 #include "platform/TrayIcon.h"
+#include "windows/LauncherIcon.h"
 #include "windows/LauncherPictures.h"
 #include "windows/LoginAddresses.h"
 #include "windows/LoginLayout.h"

@@ -1,5 +1,6 @@
 // The game window's boss key and its notification-area icon.
 #include "platform/TrayIcon.h"
+#include "windows/LauncherIcon.h"
 #include "windows/uFormBack.h"
 #include "windows/uFormMain.h"
 
