@@ -1,5 +1,6 @@
 #include "core/IniDocument.h"
 
+#include "core/AsciiCase.h"
 #include "core/TextEncoding.h"
 
 namespace {
@@ -19,22 +20,6 @@ std::string_view Trim(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
-}
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool NamesMatch(std::string_view left, std::string_view right) {
-  if (left.size() != right.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    if (AsciiLower(left[i]) != AsciiLower(right[i])) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The name of a section header line: the text between "[" and "]" (or the
@@ -109,7 +94,7 @@ IniDocument IniDocument::Parse(std::string_view fileBytes) {
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const auto name = SectionName(lines_[i].text);
-    if (name && NamesMatch(*name, section)) {
+    if (name && EqualIgnoringAsciiCase(*name, section)) {
       return i;
     }
   }
@@ -128,7 +113,7 @@ std::optional<std::size_t> IniDocument::FindKey(std::size_t header, std::string_
   const std::size_t end = SectionEnd(header);
   for (std::size_t i = header + 1; i < end; ++i) {
     const auto entry = EntryOf(lines_[i].text);
-    if (entry && NamesMatch(entry->key, key)) {
+    if (entry && EqualIgnoringAsciiCase(entry->key, key)) {
       return i;
     }
   }

@@ -50,11 +50,16 @@ constexpr unsigned CmRelease = 0xB021;
 namespace SysCmd {
 constexpr std::uintptr_t Size = 0xF000;
 constexpr std::uintptr_t Move = 0xF010;
+// A move that follows the mouse from the press that asked for it: how a
+// window without a title bar is dragged.
+constexpr std::uintptr_t MouseMove = Move + 1;
 constexpr std::uintptr_t Minimize = 0xF020;
 constexpr std::uintptr_t Maximize = 0xF030;
 constexpr std::uintptr_t Close = 0xF060;
 constexpr std::uintptr_t Restore = 0xF120;
 constexpr std::uintptr_t CodeMask = 0xFFF0;
+// The launcher's own code: hides the window (to the notification area).
+constexpr std::uintptr_t Hide = 0;
 }  // namespace SysCmd
 
 namespace ShowCmd {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/ApplicationTitle.h"
 #include "core/AsciiCase.h"
 #include "core/FileBytes.h"
 #include "core/ShellFolders.h"
@@ -24,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kTitle = "星樂霧港奇兵錄";
 constexpr const char* kConfirmText = "您確定要卸載星樂霧港奇兵錄嗎？";
 constexpr const char* kRunningText =
     "檢測到您正在運行 星樂霧港奇兵錄，您確定要強制退出並且卸載嗎？";
@@ -94,7 +94,7 @@ void RemoveDesktopShortcuts(const std::string& own) {
 
 void RemoveProgramGroup(bool perUser) {
   const std::string group = ProgramGroupDir(perUser);
-  const std::string sub = group + kTitle;
+  const std::string sub = group + kApplicationTitle;
   std::error_code error;
   if (fs::is_directory(sub, error)) {
     DeleteDirectoryTree(sub);
@@ -137,9 +137,9 @@ void RemoveThemeIcons() {
 // the title's name directly in the all-users applications folder, which only
 // a user with the right to change that folder removes.
 void RemoveRegistryEntries() {
-  RemoveAutoRun(kTitle);
+  RemoveAutoRun(kApplicationTitle);
   std::error_code ignored;
-  fs::remove(StartMenuDir(false) + kTitle + kShortcutExtension, ignored);
+  fs::remove(StartMenuDir(false) + kApplicationTitle + kShortcutExtension, ignored);
 }
 
 void DeleteLanderIni() {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "core/ApplicationTitle.h"
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
@@ -17,10 +18,7 @@ TFormBack* FormBack = nullptr;
 
 namespace {
 
-constexpr const char* kApplicationTitle = "星樂霧港奇兵錄";
 constexpr const char* kBackIconTip = "左鍵雙擊彈出或右鍵";
-constexpr std::uintptr_t kHideCommand = 0;
-constexpr std::uintptr_t kMouseMoveCommand = 0xF011;
 
 }  // namespace
 
@@ -128,7 +126,7 @@ void TFormBack::CreateLoginWindow() {
 void TFormBack::FormMouseDown(TComponent*, TMouseButton, TShiftState, int, int) {
   PlaceLoginAtTopLeft();
   ReleaseCapture();
-  Perform(Msg::SysCommand, kMouseMoveCommand, 0);
+  Perform(Msg::SysCommand, SysCmd::MouseMove, 0);
 }
 
 void TFormBack::PlaceLoginAtTopLeft() {
@@ -145,7 +143,7 @@ void TFormBack::WMMove(TMessage&) {
 }
 
 void TFormBack::WMSysCommand(TMessage& Message) {
-  if (Message.WParam != kHideCommand) {
+  if (Message.WParam != SysCmd::Hide) {
     DefWindowProc(Message);
     return;
   }
@@ -217,6 +215,6 @@ void TFormBack::CheckMinsizeAfterClose() {
     return;
   }
   IfFristActive = false;
-  Application().SendMessage(Handle(), Msg::SysCommand, kHideCommand, 0);
+  Application().SendMessage(Handle(), Msg::SysCommand, SysCmd::Hide, 0);
   Application().SetTimer(Handle(), Handle(), 10);
 }

@@ -1,6 +1,7 @@
 #include "windows/uFormLogin.h"
 
 #include "assets/DesignData.h"
+#include "core/ApplicationTitle.h"
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
@@ -16,16 +17,12 @@ TFormLogin* FormLogin = nullptr;
 
 namespace {
 
-constexpr const char* kApplicationTitle = "星樂霧港奇兵錄";
 constexpr const char* kLoadingText = "正在為您加載資源，請稍後...";
 constexpr const char* kNetworkErrorText = "您的網絡出現異常，請檢查，謝謝！";
 constexpr const char* kLoginIconTip = "單擊左鍵或右鍵";
 constexpr TColor kNavigateInfoBackground = 528421;
-constexpr std::uintptr_t kHideCommand = 0;
-constexpr std::uintptr_t kMouseMoveCommand = 0xF011;
 constexpr unsigned kRetryDelayMs = 5000;
 constexpr unsigned kDelayedHideMs = 10;
-constexpr std::uint16_t kFpuControlWord = 0x133F;
 
 bool StartedWithAutoRunSwitch() {
   return ParamCount() >= 1 && ParamStr(1) == "/autorun";
@@ -159,7 +156,7 @@ void TFormLogin::FormCreate(TComponent*) {
                 GetWindowLong(WindowLong::Style) | WindowStyle::SysMenu | WindowStyle::MinimizeBox);
   browser.Navigate(GameLoginUrl);
   LayoutControls();
-  SetFpuControlWord(kFpuControlWord);
+  SetFpuControlWord(kWindowsFpuControlWord);
 }
 
 void TFormLogin::LayoutControls() {
@@ -252,7 +249,7 @@ void TFormLogin::FormMouseDown(TComponent*, TMouseButton, TShiftState, int, int)
   TRect rect = WindowRect();
   FormBack->SetWindowPos(WindowPos::InsertAfter::Top, rect.Left, rect.Top, 0, 0, WindowPos::NoSize);
   ReleaseCapture();
-  Application().SendMessage(FormBack->Handle(), Msg::SysCommand, kMouseMoveCommand, 0);
+  Application().SendMessage(FormBack->Handle(), Msg::SysCommand, SysCmd::MouseMove, 0);
 }
 
 void TFormLogin::imgMinClick(TComponent*) {
@@ -303,7 +300,7 @@ void TFormLogin::CloseProgress() {
 }
 
 void TFormLogin::WMSysCommand(TMessage& Message) {
-  if (Message.WParam != kHideCommand) {
+  if (Message.WParam != SysCmd::Hide) {
     DefWindowProc(Message);
     return;
   }
@@ -320,7 +317,7 @@ void TFormLogin::FormShow(TComponent*) {
   }
   FFristActive = false;
   if (FormBack != nullptr) {
-    Application().SendMessage(FormBack->Handle(), Msg::SysCommand, kHideCommand, 0);
+    Application().SendMessage(FormBack->Handle(), Msg::SysCommand, SysCmd::Hide, 0);
   }
   Application().SetTimer(Handle(), Handle() - 1, kDelayedHideMs);
 }

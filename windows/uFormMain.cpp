@@ -1,6 +1,7 @@
 #include "windows/uFormMain.h"
 
 #include "assets/DesignData.h"
+#include "core/ApplicationTitle.h"
 #include "platform/Fpu.h"
 #include "windows/GameWindowLayout.h"
 #include "windows/LauncherPictures.h"
@@ -11,14 +12,12 @@ TFormMain* FormMain = nullptr;
 
 namespace {
 
-constexpr const char* kApplicationTitle = "星樂霧港奇兵錄";
 constexpr const char* kReturnLinkText = "【返回伺務器列表】";
 constexpr const char* kTitleFont = "微软雅黑";
 constexpr int kTitleFontHeight = -13;
 constexpr TColor kWindowColor = 0x004E8395;
 constexpr int kButtonTextOffset = 25;
 constexpr int kReturnLinkMaxWidth = 200;
-constexpr std::uint16_t kFpuControlWord = 0x133F;
 
 void SetTitleFont(TLabel& label) {
   label.Font().SetName(kTitleFont);
@@ -199,7 +198,7 @@ void TFormMain::FormCreate(TComponent*) {
   SetWindowState(TWindowState::Maximized);
   SetAlign(TAlign::Client);
   lblBackservicelist.SetCaption(kReturnLinkText);
-  SetFpuControlWord(kFpuControlWord);
+  SetFpuControlWord(kWindowsFpuControlWord);
 }
 
 void TFormMain::FormResize(TComponent*) {
@@ -242,7 +241,7 @@ void TFormMain::imgTitleLeftMouseMove(TComponent*, TShiftState Shift, int, int) 
     return;
   }
   Application().ReleaseCapture();
-  Application().SendMessage(Handle(), Msg::SysCommand, SysCmd::Move + 1, 0);
+  Application().SendMessage(Handle(), Msg::SysCommand, SysCmd::MouseMove, 0);
 }
 
 void TFormMain::imgCloseClick(TComponent*) {

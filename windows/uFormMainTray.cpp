@@ -7,12 +7,11 @@
 namespace {
 
 constexpr const char* kGameIconTip = "單擊左鍵或右鍵";
-constexpr std::uintptr_t kHideCommand = 0;
 
 }  // namespace
 
 void TFormMain::WMSysCommand(TMessage& Message) {
-  if (Message.WParam != kHideCommand) {
+  if (Message.WParam != SysCmd::Hide) {
     DefWindowProc(Message);
     return;
   }
@@ -21,7 +20,7 @@ void TFormMain::WMSysCommand(TMessage& Message) {
 }
 
 void TFormMain::imgBossKeyClick(TComponent*) {
-  Application().SendMessage(Handle(), Msg::SysCommand, kHideCommand, 0);
+  Application().SendMessage(Handle(), Msg::SysCommand, SysCmd::Hide, 0);
 }
 
 void TFormMain::WMBarIconClick(TMessage& Message) {

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kDesignWidth = 696;
 constexpr int kDesignHeight = 404;
-constexpr std::uint16_t kFpuControlWord = 0x133F;
 
 }  // namespace
 
@@ -28,7 +27,7 @@ TFrameWeb::TFrameWeb() : embeddedwb(Own<TEmbeddedWB>()) {
                                     const std::string& caption, unsigned type, int& result) {
     return embeddedwbShowMessage(s, wnd, text, caption, type, result);
   };
-  SetFpuControlWord(kFpuControlWord);
+  SetFpuControlWord(kWindowsFpuControlWord);
 }
 
 void TFrameWeb::embeddedwbNewWindow3(TComponent*, bool& Cancel, const std::string&,
