@@ -1,13 +1,9 @@
+#include "core/ApplicationTitle.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
-#include "platform/Application.h"
 #include "platform/AutoStart.h"
 
 namespace {
-
-const std::string& ApplicationTitle() {
-  return Application().Title();
-}
 
 // The installed launcher in the data folder, not necessarily the running copy.
 TAutoStartCommand AutoRunCommand() {
@@ -17,7 +13,7 @@ TAutoStartCommand AutoRunCommand() {
 }  // namespace
 
 void AddAutoRun(const std::string& name) {
-  const std::string& entryName = name.empty() ? ApplicationTitle() : name;
+  const std::string& entryName = name.empty() ? kApplicationTitle : name;
   if (AutoStartEntryActive(entryName)) {
     return;
   }
@@ -25,7 +21,7 @@ void AddAutoRun(const std::string& name) {
 }
 
 bool IsAutoRunSet() {
-  return AutoStartEntryActive(ApplicationTitle());
+  return AutoStartEntryActive(kApplicationTitle);
 }
 
 void RemoveAutoRun(const std::string& name) {
