@@ -15,7 +15,7 @@
 #include "core/ShellFolders.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
-#include "platform/posix/ProcessStart.h"
+#include "platform/ProcessStart.h"
 #include "uninstall/ProgramRemoval.h"
 #include "uninstall/SelfDeleteScript.h"
 #include "uninstall/UninstallRun.h"

@@ -8,7 +8,7 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
-#include "platform/posix/ProcessStart.h"
+#include "platform/ProcessStart.h"
 #include "windows/InstallerSignature.h"
 
 namespace {

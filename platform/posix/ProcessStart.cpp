@@ -1,4 +1,4 @@
-#include "platform/posix/ProcessStart.h"
+#include "platform/ProcessStart.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -9,20 +9,24 @@
 #include <string>
 #include <vector>
 
+// Here a detached program starts in a new session, with standard input, output
+// and error on /dev/null and every other descriptor closed; a script runs with
+// /bin/sh under SCHED_IDLE.
+
 extern char** environ;
 
 namespace {
 
 class TSpawnActions {
  public:
-  TSpawnActions() { posix_spawn_file_actions_init(&FActions); }
-  ~TSpawnActions() { posix_spawn_file_actions_destroy(&FActions); }
+  TSpawnActions() { posix_spawn_file_FActionsinit(&FActions); }
+  ~TSpawnActions() { posix_spawn_file_FActionsdestroy(&FActions); }
   TSpawnActions(const TSpawnActions&) = delete;
   TSpawnActions& operator=(const TSpawnActions&) = delete;
-  posix_spawn_file_actions_t* get() { return &FActions; }
+  posix_spawn_file_FActionst* get() { return &FActions; }
 
  private:
-  posix_spawn_file_actions_t FActions;
+  posix_spawn_file_FActionst FActions;
 };
 
 class TSpawnAttributes {
@@ -59,10 +63,10 @@ void LowerToIdle(pid_t child) {
 
 bool Start(const std::string& path, const std::vector<std::string>& arguments, bool lowest) {
   TSpawnActions actions;
-  posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
+  posix_spawn_file_FActionsaddopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_FActionsaddopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_FActionsaddopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_FActionsaddclosefrom_np(actions.get(), STDERR_FILENO + 1);
   TSpawnAttributes attributes;
   posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID | ResetSignals(attributes.get()));
 

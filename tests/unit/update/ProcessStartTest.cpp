@@ -1,4 +1,4 @@
-#include "platform/posix/ProcessStart.h"
+#include "platform/ProcessStart.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
