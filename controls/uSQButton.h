@@ -12,16 +12,16 @@
 class TPictureSource {
  public:
   TPictureSource(std::nullptr_t) {}
-  TPictureSource(const TPicture& picture) : graphic_(picture.Graphic()) {}
+  TPictureSource(const TPicture& picture) : FGraphic(picture.Graphic()) {}
   TPictureSource(const TPicture* picture)
-      : graphic_(picture != nullptr ? picture->Graphic() : nullptr) {}
-  TPictureSource(const TGraphic& graphic) : graphic_(&graphic) {}
-  TPictureSource(const TGraphic* graphic) : graphic_(graphic) {}
+      : FGraphic(picture != nullptr ? picture->Graphic() : nullptr) {}
+  TPictureSource(const TGraphic& graphic) : FGraphic(&graphic) {}
+  TPictureSource(const TGraphic* graphic) : FGraphic(graphic) {}
 
-  void AssignTo(TPicture& target) const { target.Assign(graphic_); }
+  void AssignTo(TPicture& target) const { target.Assign(FGraphic); }
 
  private:
-  const TGraphic* graphic_ = nullptr;
+  const TGraphic* FGraphic = nullptr;
 };
 
 // A windowless image button. It shows one picture, a copy of one of eight

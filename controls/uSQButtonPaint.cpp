@@ -13,13 +13,13 @@ namespace {
 template <class F>
 class TOnExit {
  public:
-  explicit TOnExit(F f) : f_(std::move(f)) {}
-  ~TOnExit() { f_(); }
+  explicit TOnExit(F f) : FAction(std::move(f)) {}
+  ~TOnExit() { FAction(); }
   TOnExit(const TOnExit&) = delete;
   TOnExit& operator=(const TOnExit&) = delete;
 
  private:
-  F f_;
+  F FAction;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ class TStopEvent {
   bool WaitFor(std::chrono::milliseconds timeout);
 
  private:
-  std::mutex mutex_;
-  std::condition_variable setChanged_;
-  bool set_ = false;
+  std::mutex FMutex;
+  std::condition_variable FSetChanged;
+  bool FSet = false;
 };

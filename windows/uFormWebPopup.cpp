@@ -22,7 +22,7 @@ void Place(TControl& control, int left, int top, int width, int height) {
 // application has already destroyed (at its end) is not freed twice.
 class TPopupWindowRef : public IPopupWindow {
  public:
-  TPopupWindowRef() : handle_(Application().NewForm<TFormWebPopup>().Handle()) {}
+  TPopupWindowRef() : FHandle(Application().NewForm<TFormWebPopup>().Handle()) {}
   ~TPopupWindowRef() override {
     if (TFormWebPopup* form = Find()) {
       Application().FreeForm(*form);
@@ -38,10 +38,10 @@ class TPopupWindowRef : public IPopupWindow {
 
  private:
   TFormWebPopup* Find() const {
-    return dynamic_cast<TFormWebPopup*>(Application().FindTarget(handle_));
+    return dynamic_cast<TFormWebPopup*>(Application().FindTarget(FHandle));
   }
 
-  THandle handle_;
+  THandle FHandle;
 };
 
 }  // namespace

@@ -19,26 +19,26 @@ namespace {
 
 class TSpawnActions {
  public:
-  TSpawnActions() { posix_spawn_file_FActionsinit(&FActions); }
-  ~TSpawnActions() { posix_spawn_file_FActionsdestroy(&FActions); }
+  TSpawnActions() { posix_spawn_file_actions_init(&actions_); }
+  ~TSpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
   TSpawnActions(const TSpawnActions&) = delete;
   TSpawnActions& operator=(const TSpawnActions&) = delete;
-  posix_spawn_file_FActionst* get() { return &FActions; }
+  posix_spawn_file_actions_t* get() { return &actions_; }
 
  private:
-  posix_spawn_file_FActionst FActions;
+  posix_spawn_file_actions_t actions_;
 };
 
 class TSpawnAttributes {
  public:
-  TSpawnAttributes() { posix_spawnattr_init(&FAttributes); }
-  ~TSpawnAttributes() { posix_spawnattr_destroy(&FAttributes); }
+  TSpawnAttributes() { posix_spawnattr_init(&attributes_); }
+  ~TSpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
   TSpawnAttributes(const TSpawnAttributes&) = delete;
   TSpawnAttributes& operator=(const TSpawnAttributes&) = delete;
-  posix_spawnattr_t* get() { return &FAttributes; }
+  posix_spawnattr_t* get() { return &attributes_; }
 
  private:
-  posix_spawnattr_t FAttributes;
+  posix_spawnattr_t attributes_;
 };
 
 // The child starts afresh: no blocked signals and no ignored ones, whatever
@@ -63,10 +63,10 @@ void LowerToIdle(pid_t child) {
 
 bool Start(const std::string& path, const std::vector<std::string>& arguments, bool lowest) {
   TSpawnActions actions;
-  posix_spawn_file_FActionsaddopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_FActionsaddopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_FActionsaddopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_FActionsaddclosefrom_np(actions.get(), STDERR_FILENO + 1);
+  posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
   TSpawnAttributes attributes;
   posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID | ResetSignals(attributes.get()));
 
