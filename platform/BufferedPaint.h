@@ -18,11 +18,10 @@
 class TPaintBuffer {
  public:
   TPaintBuffer(cairo_t* target, const TRect& rect)
-      : target_(target), rect_(rect), scale_(DeviceScaleOf(target)) {
-    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                              std::max(rect.Width(), 0) * scale_,
-                                              std::max(rect.Height(), 0) * scale_));
-    cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
+      : target_(target),
+        rect_(rect),
+        scale_(DeviceScaleOf(target)),
+        surface_(DeviceImage(CAIRO_FORMAT_ARGB32, {rect.Width(), rect.Height()}, scale_)) {
     context_.reset(cairo_create(surface_.get()));
     cairo_translate(context_.get(), -rect.Left, -rect.Top);
   }
@@ -73,14 +72,6 @@ class TPaintBuffer {
   }
 
  private:
-  // Scales are whole numbers: windows are scaled by an integer factor.
-  static int DeviceScaleOf(cairo_t* target) {
-    double x = 1;
-    double y = 1;
-    cairo_surface_get_device_scale(cairo_get_target(target), &x, &y);
-    return std::max(1, static_cast<int>(x));
-  }
-
   cairo_t* target_;
   TRect rect_;
   int scale_;

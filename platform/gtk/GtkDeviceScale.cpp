@@ -2,13 +2,6 @@
 
 #include <vector>
 
-TSurfacePtr DeviceImage(cairo_format_t format, TSize logical, int scale) {
-  TSurfacePtr image(
-      cairo_image_surface_create(format, logical.Width * scale, logical.Height * scale));
-  cairo_surface_set_device_scale(image.get(), scale, scale);
-  return image;
-}
-
 CairoRegionPtr DeviceRegion(const cairo_region_t* logical, int scale) {
   const int count = cairo_region_num_rectangles(logical);
   std::vector<cairo_rectangle_int_t> rects(static_cast<std::size_t>(count));

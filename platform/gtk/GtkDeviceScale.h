@@ -9,9 +9,5 @@
 // Conversions from the logical pixels that the layers above the backend use
 // to the device pixels of a window at an integer scale (GDK_SCALE).
 
-// An image of `logical` size at `scale`: it holds logical size x scale pixels
-// and is drawn on in logical pixels.
-TSurfacePtr DeviceImage(cairo_format_t format, TSize logical, int scale);
-
 // `logical` with every rectangle multiplied by `scale`.
 CairoRegionPtr DeviceRegion(const cairo_region_t* logical, int scale);
