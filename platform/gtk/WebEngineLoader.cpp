@@ -36,7 +36,7 @@ std::unique_ptr<IBrowserFactory> LoadEngine(const std::string& path) {
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
-    : modulePath_(std::move(modulePath)) {}
+    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {}
 
 TGtkWebEngineLoader::~TGtkWebEngineLoader() = default;
 
@@ -67,7 +67,11 @@ void TGtkWebEngineLoader::ClearWebsiteData() {
   // A worker (the cache clearing) may be the first user: GTK's libraries load
   // on the GUI thread.
   IBrowserFactory* engine = nullptr;
-  Application().Synchronize([&] { engine = &Engine(); });
+  if (std::this_thread::get_id() == guiThread_) {
+    engine = &Engine();
+  } else {
+    Application().Synchronize([&] { engine = &Engine(); });
+  }
   engine->ClearWebsiteData();
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/BrowserPeer.h"
 #include "platform/gtk/ModulePreload.h"
@@ -11,7 +12,7 @@
 // The web engine as the program sees it: the module at `modulePath` is set up
 // when a view, or a clear of the website data, first needs it, so that the
 // program's own windows reach the screen without waiting for WebKitGTK to
-// load.
+// load. Construct it on the GUI thread.
 class TGtkWebEngineLoader : public virtual IBrowserFactory {
  public:
   explicit TGtkWebEngineLoader(std::string modulePath);
@@ -35,6 +36,7 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   IBrowserFactory& Engine();
 
   const std::string modulePath_;
+  const std::thread::id guiThread_;
   std::mutex mutex_;
   std::string dataFolder_;
   std::unique_ptr<IBrowserFactory> engine_;
