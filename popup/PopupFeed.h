@@ -28,7 +28,8 @@ struct TLocalDateTime {
   int Minute = 0;
   int Second = 0;
 
-  auto operator<=>(const TLocalDateTime&) const = default;
+  // clang-tidy 14 takes the defaulted comparison's zero for a null pointer.
+  auto operator<=>(const TLocalDateTime&) const = default;  // NOLINT(modernize-use-nullptr)
 
   static TLocalDateTime Now();
 };

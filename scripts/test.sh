@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test. Fails when a test
-# fails or when no test is found.
+# Installs what is missing, builds, runs every test, then the format and
+# clang-tidy checks (scripts/lint.sh). Fails when a test fails, when no test
+# is found, or when a check finds something.
 #
 # Unit tests run two at a time. End-to-end tests run one at a time: each
 # starts its own X server, window manager and web engine, and two of them
@@ -43,4 +44,6 @@ esac
 status=0
 ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e || status=1
 ctest --output-on-failure --no-tests=error --timeout 600 -L e2e || status=1
+cd ..
+./scripts/lint.sh || status=1
 exit "$status"
