@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Debug.h"
+
+namespace {
+
+constexpr DebugArea kEveryArea[] = {
+    DebugArea::App,      DebugArea::Browser, DebugArea::Http, DebugArea::Popup,
+    DebugArea::Settings, DebugArea::Shell,   DebugArea::Tray, DebugArea::Uninstall,
+    DebugArea::Update,   DebugArea::Window,
+};
+
+std::vector<std::string> NamesOn(const TDebugAreas& areas) {
+  std::vector<std::string> names;
+  for (DebugArea area : kEveryArea) {
+    if (areas.Has(area)) {
+      names.emplace_back(DebugAreaName(area));
+    }
+  }
+  return names;
+}
+
+TEST(DebugAreasTest, TheSwitchNamesTheAreasThatAreOn) {
+  const std::vector<std::string> all = {"app",   "browser", "http",      "popup",  "settings",
+                                        "shell", "tray",    "uninstall", "update", "window"};
+  struct Row {
+    const char* value;
+    std::vector<std::string> on;
+  };
+  const Row rows[] = {
+      {"", {}},
+      {"browser", {"browser"}},
+      {"browser,update,popup", {"browser", "popup", "update"}},
+      {" http , tray ", {"http", "tray"}},
+      {"all", all},
+      {"update,all", all},
+      {"Browser", {}},
+      {"browse,browsers,,", {}},
+      {"nonsense,window", {"window"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(NamesOn(TDebugAreas::Parse(row.value)), row.on) << "WGQB_DEBUG=" << row.value;
+  }
+}
+
+struct Output {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::tmpfile(), std::fclose};
+
+  std::string Text() const {
+    std::rewind(file.get());
+    std::string text;
+    for (int c; (c = std::fgetc(file.get())) != EOF;) {
+      text.push_back(static_cast<char>(c));
+    }
+    return text;
+  }
+};
+
+// Counts how often it is formatted.
+struct Probe {
+  int* formatted;
+};
+std::ostream& operator<<(std::ostream& out, const Probe& probe) {
+  ++*probe.formatted;
+  return out << "probe";
+}
+
+TEST(DebugLogTest, OnlyAnAreaThatIsOnWritesItsLineAndOnlyItFormats) {
+  Output output;
+  const TDebugLog log(TDebugAreas::Parse("update,popup"), output.file.get());
+  int formatted = 0;
+  log.Line(DebugArea::Browser, "load failed ", Probe{&formatted});
+  log.Line(DebugArea::Update, "version check failed: status ", 404, ' ', Probe{&formatted});
+  log.Line(DebugArea::Popup, "feed unusable");
+  EXPECT_EQ(formatted, 1);
+
+  const std::string text = output.Text();
+  EXPECT_EQ(text.find("browser"), std::string::npos) << text;
+  const auto update = text.find(" update: version check failed: status 404 probe\n");
+  const auto popup = text.find(" popup: feed unusable\n");
+  ASSERT_NE(update, std::string::npos) << text;
+  ASSERT_NE(popup, std::string::npos) << text;
+  EXPECT_LT(update, popup);
+  EXPECT_EQ(text.rfind("wgqb ", 0), 0u) << text;
+}
+
+TEST(DebugLogTest, AnAddressLosesWhatMayIdentifyThePlayer) {
+  struct Row {
+    const char* url;
+    const char* logged;
+  };
+  const Row rows[] = {
+      {"https://www.example.com/wg/launcher/&version=1000",
+       "https://www.example.com/wg/launcher/&version=1000"},
+      {"https://www.example.com/play?session=s3cret&key=k", "https://www.example.com/play"},
+      {"http://player:pa55@127.0.0.1:8080/feed.xml#top", "http://127.0.0.1:8080/feed.xml"},
+      {"http://127.0.0.1/a@b?c", "http://127.0.0.1/a@b"},
+      {"client://loadgame|https://x/?t=1", "client://loadgame|https://x/"},
+      {"", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(UrlForLog(row.url), row.logged);
+  }
+}
+
+TEST(VerifyDeathTest, ABrokenInvariantNamesItselfAndEndsTheProgram) {
+  const int windows = 2;
+  VERIFY(windows == 2);
+  EXPECT_DEATH(VERIFY(windows == 3), "VERIFY\\(windows == 3\\) failed at .*DebugTest\\.cpp:[0-9]+");
+}
+
+}  // namespace
