@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/Debug.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 
@@ -29,6 +30,7 @@ void RunGuarded(const std::function<void()>& handler) {
     handler();
   } catch (...) {
     // Ends here; see the declaration.
+    dbgln_if(DebugArea::App, "a handler failed: ", CurrentExceptionText());
   }
 }
 

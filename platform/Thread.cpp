@@ -1,8 +1,10 @@
 #include "platform/Thread.h"
 
 #include <thread>
+#include <typeinfo>
 
 #include "platform/Application.h"
+#include "platform/Debug.h"
 
 TThread::~TThread() = default;
 
@@ -18,7 +20,9 @@ void TThread::Body() {
   try {
     Execute();
   } catch (...) {
-    // A failing thread body ends the thread quietly.
+    // A failing thread body ends the thread; only the log tells.
+    dbgln_if(DebugArea::App, "worker thread ", typeid(*this).name(),
+             " failed: ", CurrentExceptionText());
   }
   std::shared_ptr<TThread> keepUntilDone;
   {
