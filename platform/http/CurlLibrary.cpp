@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/Debug.h"
+
 namespace {
 
 // The library's major version 4 is the ABI these declarations are for.
@@ -17,6 +19,7 @@ const TCurlLibrary* Load() {
   // Kept for the life of the process, like a linked library.
   void* library = dlopen(kCurlLibraryName, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
   if (library == nullptr) {
+    dbgln_if(DebugArea::Http, "cannot load ", kCurlLibraryName, ": ", dlerror());
     return nullptr;
   }
   static TCurlLibrary curl;
@@ -25,8 +28,15 @@ const TCurlLibrary* Load() {
                         Resolve(library, "curl_easy_init", curl.EasyInit) &&
                         Resolve(library, "curl_easy_setopt", curl.EasySetopt) &&
                         Resolve(library, "curl_easy_perform", curl.EasyPerform) &&
-                        Resolve(library, "curl_easy_cleanup", curl.EasyCleanup);
-  if (!resolved || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+                        Resolve(library, "curl_easy_cleanup", curl.EasyCleanup) &&
+                        Resolve(library, "curl_easy_getinfo", curl.EasyGetinfo) &&
+                        Resolve(library, "curl_easy_strerror", curl.EasyStrerror);
+  if (!resolved) {
+    dbgln_if(DebugArea::Http, kCurlLibraryName, " lacks a function the client calls");
+    return nullptr;
+  }
+  if (const CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+    dbgln_if(DebugArea::Http, "cannot set up ", kCurlLibraryName, ": code ", code);
     return nullptr;
   }
   return &curl;

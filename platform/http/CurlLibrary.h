@@ -11,6 +11,8 @@ struct TCurlLibrary {
   decltype(&curl_easy_setopt) EasySetopt = nullptr;
   decltype(&curl_easy_perform) EasyPerform = nullptr;
   decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+  decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+  decltype(&curl_easy_strerror) EasyStrerror = nullptr;
 };
 
 // Loaded and globally initialised once, from any thread; nullptr when the

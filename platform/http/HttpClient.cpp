@@ -3,10 +3,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
+#include "platform/Debug.h"
 #include "platform/http/CurlLibrary.h"
 
 namespace {
@@ -30,6 +33,7 @@ CurlEasy MakeGet(const std::string& url, const THttpLimits& limits) {
   }
   CurlEasy curl(library->EasyInit());
   if (!curl) {
+    dbgln_if(DebugArea::Http, "GET ", UrlForLog(url), " not started: no transfer handle");
     return curl;
   }
   CURL* handle = curl.get();
@@ -74,10 +78,12 @@ File CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem:
   std::string pattern = target.string() + ".partXXXXXX";
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
+    dbgln_if(DebugArea::Http, "cannot create a file beside ", target, ": ", std::strerror(errno));
     return nullptr;
   }
   File file(fdopen(fd, "wb"));
   if (!file) {
+    dbgln_if(DebugArea::Http, "cannot write a file beside ", target, ": ", std::strerror(errno));
     close(fd);
     unlink(pattern.c_str());
     return nullptr;
@@ -94,6 +100,7 @@ int ReportProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t
     return progress(static_cast<std::uint64_t>(received), static_cast<std::uint64_t>(total)) ? 0
                                                                                              : 1;
   } catch (...) {
+    dbgln_if(DebugArea::Http, "the progress report failed: ", CurrentExceptionText());
     return 1;
   }
 }
@@ -107,12 +114,31 @@ void WatchProgress(CURL* handle, const THttpProgress& progress) {
   Curl()->EasySetopt(handle, CURLOPT_NOPROGRESS, 0L);
 }
 
-bool Receive(CURL* handle, File file) {
+long ResponseStatus(CURL* handle) {
+  long status = 0;
+  Curl()->EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return status;
+}
+
+// Runs the transfer; a failure is told to the log only.
+bool Perform(CURL* handle, const std::string& url) {
+  const CURLcode code = Curl()->EasyPerform(handle);
+  if (code != CURLE_OK) {
+    dbgln_if(DebugArea::Http, "GET ", UrlForLog(url), " failed: ", Curl()->EasyStrerror(code),
+             " (status ", ResponseStatus(handle), ")");
+  }
+  return code == CURLE_OK;
+}
+
+bool Receive(CURL* handle, const std::string& url, File file) {
   Curl()->EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendToFile);
   Curl()->EasySetopt(handle, CURLOPT_WRITEDATA, file.get());
-  const bool received = Curl()->EasyPerform(handle) == CURLE_OK;
+  const bool received = Perform(handle, url);
   const bool written = std::ferror(file.get()) == 0;
   const bool closed = std::fclose(file.release()) == 0;
+  if (received && !(written && closed)) {
+    dbgln_if(DebugArea::Http, "GET ", UrlForLog(url), ": the body could not be written to disk");
+  }
   return received && written && closed;
 }
 
@@ -133,7 +159,7 @@ std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t m
   library.EasySetopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   library.EasySetopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendToMemory);
   library.EasySetopt(curl.get(), CURLOPT_WRITEDATA, &sink);
-  if (library.EasyPerform(curl.get()) != CURLE_OK) {
+  if (!Perform(curl.get(), url)) {
     return std::nullopt;
   }
   return std::move(sink.Body);
@@ -152,12 +178,13 @@ bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
     return false;
   }
   std::error_code error;
-  if (!Receive(curl.get(), std::move(file))) {
+  if (!Receive(curl.get(), url, std::move(file))) {
     std::filesystem::remove(temporary, error);
     return false;
   }
   std::filesystem::rename(temporary, target, error);
   if (error) {
+    dbgln_if(DebugArea::Http, "cannot rename the download to ", target, ": ", error.message());
     std::filesystem::remove(temporary, error);
     return false;
   }
