@@ -41,3 +41,22 @@ template <class T>
 GObjectPtr<T> RefObject(T* object) {
   return GObjectPtr<T>(static_cast<T*>(g_object_ref_sink(object)));
 }
+
+// The error a GLib call may report through its GError** argument.
+class GErrorSlot {
+ public:
+  GErrorSlot() = default;
+  ~GErrorSlot() {
+    if (error_ != nullptr) {
+      g_error_free(error_);
+    }
+  }
+  GErrorSlot(const GErrorSlot&) = delete;
+  GErrorSlot& operator=(const GErrorSlot&) = delete;
+
+  GError** Out() { return &error_; }
+  const char* Message() const { return error_ != nullptr ? error_->message : "no reason given"; }
+
+ private:
+  GError* error_ = nullptr;
+};

@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
+#include "platform/Debug.h"
 #include "platform/Fpu.h"
 #include "platform/TrayIcon.h"
 #include "windows/LauncherIcon.h"
@@ -207,10 +208,15 @@ void TFormLogin::browserNavigateComplete2(TComponent*, const std::string&) {
   }
 }
 
-void TFormLogin::browserNavigateError(TComponent*, const std::string&, std::int32_t, bool&) {
+void TFormLogin::browserNavigateError(TComponent*, const std::string& URL, std::int32_t status,
+                                      bool&) {
   if (FNavigateSuccess) {
+    dbgln_if(DebugArea::Browser, "error ", status, " of ", UrlForLog(URL),
+             " after the login page showed: ignored");
     return;
   }
+  dbgln_if(DebugArea::Browser, "login page ", UrlForLog(URL), " failed with ", status,
+           ": retried in ", kRetryDelayMs, " ms");
   FNavigateError = true;
   lblNavigateInfos.SetCaption(kNetworkErrorText);
   CenterNavigateInfo();

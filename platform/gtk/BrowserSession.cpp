@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Debug.h"
+#include "platform/GLibHandles.h"
 #include "platform/gtk/BrowserPopupWindow.h"
 #include "platform/gtk/PrivateFolder.h"
 
@@ -35,8 +37,11 @@ void StartClear(WebKitWebsiteDataManager* manager, HeldRequest request) {
       manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto held = TakeFromCallback<HeldRequest>(data);
-        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result,
-                                                 nullptr);
+        GErrorSlot error;
+        if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result,
+                                                      error.Out())) {
+          dbgln_if(DebugArea::Browser, "clearing the website data failed: ", error.Message());
+        }
         (*held)->Finish();
       },
       PassToCallback(std::make_unique<HeldRequest>(std::move(request))));

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/Debug.h"
 #include "platform/Messages.h"
 #include "platform/gtk/BrowserPageScript.h"
 #include "platform/gtk/BrowserPopupWindow.h"
@@ -258,8 +259,9 @@ void TGtkBrowserView::DecideResponse(WebKitResponsePolicyDecision* decision) {
   WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
   guint status = webkit_uri_response_get_status_code(response);
   if (status >= 400) {
-    client_.PeerNavigateError(TextOrEmpty(webkit_uri_response_get_uri(response)),
-                              static_cast<std::int32_t>(status));
+    const std::string url = TextOrEmpty(webkit_uri_response_get_uri(response));
+    dbgln_if(DebugArea::Browser, "page ", UrlForLog(url), " answered with status ", status);
+    client_.PeerNavigateError(url, static_cast<std::int32_t>(status));
   }
 }
 
@@ -285,12 +287,16 @@ void TGtkBrowserView::LoadChanged(WebKitLoadEvent event) {
 
 void TGtkBrowserView::LoadTimedOut() {
   webkit_web_view_stop_loading(view_.get());
+  dbgln_if(DebugArea::Browser, "page ", UrlForLog(loadingUrl_), " showed nothing within ",
+           kFirstContentLimitMs, " ms: stopped");
   client_.PeerNavigateError(loadingUrl_, NavigateStatus::ConnectionTimeout);
 }
 
 bool TGtkBrowserView::LoadFailed(const std::string& url, GError* error) {
   loadLimit_.Remove();
   if (!IsOwnInterruption(error)) {
+    dbgln_if(DebugArea::Browser, "load of ", UrlForLog(url),
+             " failed: ", g_quark_to_string(error->domain), " ", error->code, ": ", error->message);
     client_.PeerNavigateError(url, StatusOfError(error));
   }
   return false;

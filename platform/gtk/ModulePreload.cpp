@@ -2,6 +2,8 @@
 
 #include <gmodule.h>
 
+#include "platform/Debug.h"
+
 TModulePreload::TModulePreload(const std::string& modulePath)
     : thread_([modulePath] {
         // Through GModule, not dlopen: the toolkit loads its own modules under GModule's lock,
@@ -13,6 +15,9 @@ TModulePreload::TModulePreload(const std::string& modulePath)
           // Kept mapped after the close: the later load takes this copy.
           g_module_make_resident(module);
           g_module_close(module);
+        } else {
+          // The load proper, later, reports it to the player.
+          dbgln_if(DebugArea::Browser, "preloading the web engine failed: ", g_module_error());
         }
       }) {}
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Debug.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,8 +22,11 @@ void Tighten(const fs::path& path, const fs::file_status& status) {
   }
   const fs::perms wanted = fs::is_directory(status) ? kFolderMode : kFileMode;
   if (status.permissions() != wanted) {
-    std::error_code ignored;
-    fs::permissions(path, wanted, ignored);
+    std::error_code error;
+    fs::permissions(path, wanted, error);
+    if (error) {
+      dbgln_if(DebugArea::Browser, "cannot make ", path, " the owner's alone: ", error.message());
+    }
   }
 }
 
