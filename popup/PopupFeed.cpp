@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/IntegerText.h"
+#include "platform/Debug.h"
 #include "popup/PopupHistory.h"
 
 namespace {
@@ -142,20 +143,27 @@ std::optional<TLocalDateTime> ParseFeedDateTime(std::string_view text) {
 std::optional<TPopupData> ParsePopupFeed(std::string_view body, const TLocalDateTime& now,
                                          std::string_view history) {
   pugi::xml_document document;
-  if (!document.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto)) {
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!parsed) {
+    dbgln_if(DebugArea::Popup, "the feed is no XML: ", parsed.description(), " at byte ",
+             parsed.offset);
     return std::nullopt;
   }
   const pugi::xml_node root = document.document_element();
   if (!root.first_child()) {
+    dbgln_if(DebugArea::Popup, "the feed is empty");
     return std::nullopt;
   }
   const pugi::xml_node list = root.child("list");
   if (!list.first_child()) {
+    dbgln_if(DebugArea::Popup, "the feed has no announcement list");
     return std::nullopt;
   }
   try {
     return SelectItem(list, now, history);
   } catch (const EUnusableFeed&) {
+    dbgln_if(DebugArea::Popup, "the feed has a field that is not one text");
     return std::nullopt;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
+#include "platform/Debug.h"
 #include "platform/http/HttpClient.h"
 #include "popup/PopupHistory.h"
 
@@ -22,8 +23,10 @@ THttpLimits FeedLimits() {
 std::unique_ptr<TStopEvent> NewStopEvent() {
   try {
     return std::make_unique<TStopEvent>();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc& error) {
+    dbgln_if(DebugArea::Popup, "no announcements: no stop event: ", error.what());
+  } catch (const std::system_error& error) {
+    dbgln_if(DebugArea::Popup, "no announcements: no stop event: ", error.what());
   }
   return nullptr;
 }
@@ -83,6 +86,7 @@ bool TPopupManager::FetchPopupFeed() {
   FPopupData = {};
   const std::optional<std::string> body = FServices.Fetch(FFeedUrl);
   if (!body) {
+    dbgln_if(DebugArea::Popup, "cannot fetch the feed ", UrlForLog(FFeedUrl));
     return false;
   }
   const std::optional<TPopupData> due =

@@ -8,6 +8,7 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
+#include "platform/Debug.h"
 #include "platform/ProcessStart.h"
 #include "windows/InstallerSignature.h"
 
@@ -24,9 +25,12 @@ bool IsUpdateWanted(const std::string& currentVersion, const std::string& upgrad
 }
 
 void MakeExecutable(const std::string& path) {
-  std::error_code ignored;
+  std::error_code error;
   std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add, ignored);
+                               std::filesystem::perm_options::add, error);
+  if (error) {
+    dbgln_if(DebugArea::Update, "cannot make the installer executable: ", error.message());
+  }
 }
 
 }  // namespace
@@ -75,7 +79,9 @@ void TUpdataThread::Execute() {
     return;
   }
   // Whether the installer really started is not examined: it takes over from here.
-  StartDetachedProgram(InstallerPath());
+  if (!StartDetachedProgram(InstallerPath())) {
+    dbgln_if(DebugArea::Update, "the installer could not be started");
+  }
   TIniFile(IniFilePath(true))
       .WriteString("Common", "LastTimeUpGradeVersion", offer->CurrentVersion);
   Synchronize([this] { FWindows.CloseApp(); });
@@ -89,6 +95,7 @@ std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
   const std::optional<std::string> body =
       HttpGetToMemory(FSettings.VersionUrl, kVersionFileLimit, FSettings.Limits);
   if (!body) {
+    dbgln_if(DebugArea::Update, "version check of ", UrlForLog(FSettings.VersionUrl), " failed");
     return std::nullopt;
   }
   const std::string copyPath = FSettings.ExecutablePath + ".ini";
@@ -99,6 +106,8 @@ std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
     offer = TOffer{copy.ReadString("version", "currentversion", ""),
                    copy.ReadString("version", "upgraderange", ""),
                    copy.ReadString("version", "signature", "")};
+  } else {
+    dbgln_if(DebugArea::Update, "cannot save the version file as ", copyPath);
   }
   std::error_code ignored;
   std::filesystem::remove(copyPath, ignored);
@@ -127,9 +136,13 @@ TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) c
     return TDownload::Cancelled;
   }
   if (!received) {
+    dbgln_if(DebugArea::Update, "installer download from ", UrlForLog(FSettings.InstallerUrl),
+             " failed");
     return TDownload::Failed;
   }
   if (!IsInstallerSignatureValid(installer, offer.Signature, FSettings.PublicKey)) {
+    dbgln_if(DebugArea::Update, "installer of version ", offer.CurrentVersion,
+             " is not signed with UpdatePublicKey: removed");
     std::filesystem::remove(installer, ignored);
     return TDownload::Failed;
   }

@@ -3,6 +3,7 @@
 #include "assets/DesignData.h"
 #include "core/IniFile.h"
 #include "core/uPublicUnit.h"
+#include "platform/Debug.h"
 #include "popup/PopupHistory.h"
 #include "windows/LauncherPictures.h"
 #include "windows/WebAddress.h"
@@ -118,6 +119,8 @@ void TFormWebPopup::InitPopupParam(const std::string& APopupUrl, std::int32_t AP
   // Anything but a web address fails as its navigation would: the window
   // never shows and the announcement stays unrecorded.
   if (!IsWebAddress(APopupUrl)) {
+    dbgln_if(DebugArea::Popup, "announcement ", APopupId, ": ", UrlForLog(APopupUrl),
+             " is no web address: not shown");
     return;
   }
   embdwbComment.Navigate(APopupUrl);
@@ -166,8 +169,10 @@ void TFormWebPopup::RecordAsShown() {
                   AppendToPopupHistory(ReadPopupHistory(FIniFileName), FPopupId));
 }
 
-void TFormWebPopup::embdwbCommentNavigateError(TComponent*, const std::string& URL, std::int32_t,
-                                               bool&) {
+void TFormWebPopup::embdwbCommentNavigateError(TComponent*, const std::string& URL,
+                                               std::int32_t status, bool&) {
+  dbgln_if(DebugArea::Popup, "announcement ", FPopupId, ": page ", UrlForLog(URL), " failed with ",
+           status, ": closed, not recorded");
   FFailedUrl = URL;
   Close();
 }
