@@ -6,6 +6,7 @@
 #include "core/IniDocument.h"
 #include "core/IntegerText.h"
 #include "core/TextEncoding.h"
+#include "platform/Debug.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue, std::size_t bufferUnits) const {
   const std::size_t maxUnits = bufferUnits == 0 ? 0 : bufferUnits - 1;
   const FileContent file = ReadConfigFile(fileName_);
+  if (file.outcome == ReadOutcome::Unreadable) {
+    dbgln_if(DebugArea::Settings, fileName_, " cannot be read: [", section, "] ", key,
+             " takes its default");
+  }
   if (file.outcome != ReadOutcome::Read) {
     return TruncateToUtf16Units(defaultValue, maxUnits);
   }
@@ -67,16 +72,25 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (!IsValidSectionName(section) || !IsValidKeyName(key) || HasLineBreakOrNul(value)) {
+    dbgln_if(DebugArea::Settings, "[", section, "] ", key, " is not written to ", fileName_,
+             ": an invalid name, or a value with a line break");
     return false;
   }
   const std::lock_guard lock(WriterMutex());
   const FileContent file = ReadConfigFile(fileName_);
   if (file.outcome == ReadOutcome::Unreadable) {
+    dbgln_if(DebugArea::Settings, "[", section, "] ", key, " is not written: ", fileName_,
+             " cannot be read");
     return false;
   }
   IniDocument document = IniDocument::Parse(file.bytes);
   document.SetValue(section, key, value);
-  return ReplaceFileAtomically(fileName_, document.Serialize());
+  if (!ReplaceFileAtomically(fileName_, document.Serialize())) {
+    dbgln_if(DebugArea::Settings, "[", section, "] ", key, " is not written: ", fileName_,
+             " cannot be replaced");
+    return false;
+  }
+  return true;
 }
 
 bool TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Debug.h"
+
 namespace {
 
 constexpr const char* kDataFolderParent = "星樂";
@@ -12,11 +14,14 @@ constexpr const char* kLanderIni = "lander.ini";
 constexpr const char* kUpgradeIni = "UpGrade.ini";
 constexpr const char* kSkinImage = "Skin/loginback.png";
 
-// Folder creation is not checked: a folder that cannot be made shows up as a
-// failure of the file operation that needs it.
+// A folder that cannot be made shows up as a failure of the file operation
+// that needs it; only the log tells why.
 void CreateFolders(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path, ignored);
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) {
+    dbgln_if(DebugArea::Settings, "cannot make the folder ", path, ": ", error.message());
+  }
 }
 
 }  // namespace
