@@ -10,6 +10,7 @@
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
 #include "platform/Browser.h"
+#include "platform/Debug.h"
 #include "platform/Messages.h"
 #include "uninstall/uUnInstall.h"
 #include "windows/LauncherPictures.h"
@@ -41,6 +42,7 @@ bool CheckResources() {
   if (IsFile(SkinImagePath())) {
     return true;
   }
+  dbgln_if(DebugArea::App, "the artwork ", SkinImagePath(), " is missing");
   Application().MessageBox(kResourcesMissingText, kResourcesMissingCaption,
                            MsgBox::IconError | MsgBox::Ok);
   return false;

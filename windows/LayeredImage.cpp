@@ -1,5 +1,6 @@
 #include "windows/LayeredImage.h"
 
+#include "platform/Debug.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 
@@ -23,7 +24,8 @@ void ShowLayeredImage(TForm& window, const std::string& path, int percent) {
   TPngImage picture;
   try {
     picture.LoadFromFile(path);
-  } catch (const EInvalidGraphic&) {
+  } catch (const EInvalidGraphic& error) {
+    dbgln_if(DebugArea::Window, "picture ", path, " cannot be shown: ", error.what());
     // A fully transparent picture of the window's own size: nothing shows.
     window.UpdateLayeredWindow(TBitmap(window.Width(), window.Height()), ConstantAlphaOf(percent));
     return;

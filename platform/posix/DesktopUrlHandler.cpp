@@ -2,12 +2,19 @@
 
 #include <array>
 
+#include "platform/Debug.h"
+#include "platform/GLibHandles.h"
 #include "platform/Shell.h"
 
 namespace {
 
 bool LaunchDefaultHandler(const std::string& url) {
-  return g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);
+  GErrorSlot error;
+  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, error.Out())) {
+    dbgln_if(DebugArea::Shell, "no handler opened ", UrlForLog(url), ": ", error.Message());
+    return false;
+  }
+  return true;
 }
 
 // Without G_SPAWN_DO_NOT_REAP_CHILD the child is detached and reaped for us.
@@ -15,8 +22,11 @@ void LaunchXdgOpen(const std::string& url) {
   std::string program = "xdg-open";
   std::string argument = url;
   std::array<char*, 3> argv{program.data(), argument.data(), nullptr};
-  g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
-                nullptr);
+  GErrorSlot error;
+  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                     error.Out())) {
+    dbgln_if(DebugArea::Shell, "cannot start xdg-open: ", error.Message());
+  }
 }
 
 }  // namespace

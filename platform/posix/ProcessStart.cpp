@@ -6,8 +6,11 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/Debug.h"
 
 // Here a detached program starts in a new session, with standard input, output
 // and error on /dev/null and every other descriptor closed; a script runs with
@@ -76,8 +79,10 @@ bool Start(const std::string& path, const std::vector<std::string>& arguments, b
   }
   argv.push_back(nullptr);
   pid_t child = 0;
-  if (posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), argv.data(), environ) !=
-      0) {
+  if (const int error =
+          posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+      error != 0) {
+    dbgln_if(DebugArea::Shell, "cannot start ", path, ": ", std::strerror(error));
     return false;
   }
   if (lowest) {

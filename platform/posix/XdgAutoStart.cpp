@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/AutoStart.h"
+#include "platform/Debug.h"
 #include "platform/GLibHandles.h"
 #include "platform/posix/DesktopExec.h"
 
@@ -66,7 +67,9 @@ bool HasFalseKey(GKeyFile* file, const char* key) {
 // read as a key file is still an entry.
 bool IsTurnedOff(const std::filesystem::path& path) {
   GKeyFilePtr file(g_key_file_new());
-  if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
+  GErrorSlot error;
+  if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, error.Out())) {
+    dbgln_if(DebugArea::Shell, "session start entry ", path, " is no key file: ", error.Message());
     return false;
   }
   return g_key_file_get_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN,
@@ -102,7 +105,10 @@ void WriteAutoStartEntry(const std::string& name, const TAutoStartCommand& comma
   const GText text = DesktopEntryText(name, command);
   // Written whole to a temporary file and renamed over the entry, so a session
   // never finds half an entry.
-  g_file_set_contents(path->c_str(), text.get(), -1, nullptr);
+  GErrorSlot error;
+  if (!g_file_set_contents(path->c_str(), text.get(), -1, error.Out())) {
+    dbgln_if(DebugArea::Shell, "cannot write session start entry: ", error.Message());
+  }
 }
 
 void DeleteAutoStartEntry(const std::string& name) {
@@ -112,4 +118,7 @@ void DeleteAutoStartEntry(const std::string& name) {
   }
   std::error_code error;
   std::filesystem::remove(*path, error);
+  if (error) {
+    dbgln_if(DebugArea::Shell, "cannot remove session start entry ", *path, ": ", error.message());
+  }
 }
