@@ -1,6 +1,7 @@
 #include "platform/TrayIcon.h"
 
 #include "platform/Application.h"
+#include "platform/Debug.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -17,6 +18,7 @@ ITrayIconFactory* TrayFactory() {
 bool ShellNotifyIcon(unsigned message, const TNotifyIconData& data) {
   ITrayIconFactory* factory = TrayFactory();
   if (factory == nullptr) {
+    dbgln_if(DebugArea::Tray, "no tray icons: the backend has none");
     return false;
   }
   if (message == NotifyIcon::Add) {

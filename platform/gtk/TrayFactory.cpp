@@ -1,5 +1,6 @@
 #include "platform/gtk/TrayFactory.h"
 
+#include "platform/Debug.h"
 #include "platform/gtk/TrayStatusIcon.h"
 #include "platform/gtk/TrayStatusNotifierItem.h"
 
@@ -10,6 +11,7 @@ std::unique_ptr<ITrayIconPeer> MakeIcon(const TNotifyIconData& data,
   if (StatusNotifierWatcherPresent()) {
     return std::make_unique<TGtkStatusNotifierItemPeer>(data, std::move(onPress));
   }
+  dbgln_if(DebugArea::Tray, "no StatusNotifierItem watcher: the icon is an XEmbed status icon");
   return std::make_unique<TGtkStatusIconPeer>(data, std::move(onPress));
 }
 

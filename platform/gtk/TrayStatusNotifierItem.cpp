@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/Debug.h"
 #include "platform/gtk/TrayIconImage.h"
 
 namespace {
@@ -46,13 +47,19 @@ GDBusInterfaceInfo* ItemInterface() {
 GDBusConnection* NewBusConnection() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address == nullptr || *address == '\0') {
+    dbgln_if(DebugArea::Tray, "no session bus: DBUS_SESSION_BUS_ADDRESS is not set");
     return nullptr;
   }
-  return g_dbus_connection_new_for_address_sync(
+  GErrorSlot error;
+  GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
       address,
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, nullptr);
+      nullptr, nullptr, error.Out());
+  if (connection == nullptr) {
+    dbgln_if(DebugArea::Tray, "cannot connect to the session bus: ", error.Message());
+  }
+  return connection;
 }
 
 std::string NextBusName() {
