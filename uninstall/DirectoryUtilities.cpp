@@ -1,6 +1,7 @@
 // Testing a folder for content and deleting a folder tree.
 #include <filesystem>
 
+#include "platform/Debug.h"
 #include "uninstall/uUnInstall.h"
 
 namespace {
@@ -30,6 +31,9 @@ void DeleteEntry(const fs::path& path) {
   }
   std::error_code error;
   fs::remove(path, error);
+  if (error) {
+    dbgln_if(DebugArea::Uninstall, "cannot remove ", path, ": ", error.message());
+  }
 }
 
 void DeleteTree(const fs::path& folder) {

@@ -15,6 +15,7 @@
 #include "core/ShellFolders.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
+#include "platform/Debug.h"
 #include "platform/ProcessStart.h"
 #include "uninstall/ProgramRemoval.h"
 #include "uninstall/SelfDeleteScript.h"
@@ -84,11 +85,19 @@ std::vector<std::string> LauncherShortcutsIn(const std::string& folder, const st
   return links;
 }
 
+// A file that cannot be removed stays; the uninstall goes on.
+void RemoveFile(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+  if (error) {
+    dbgln_if(DebugArea::Uninstall, "cannot remove ", path, ": ", error.message());
+  }
+}
+
 void RemoveDesktopShortcuts(const std::string& own) {
   for (const std::string& link : LauncherShortcutsIn(DesktopDir(), own)) {
     UnpinFromTaskbar(link);
-    std::error_code ignored;
-    fs::remove(link, ignored);
+    RemoveFile(link);
   }
 }
 
@@ -107,8 +116,7 @@ void RemoveProgramGroup(bool perUser) {
 
 void RemoveStartMenuEntries(const std::string& own) {
   for (const std::string& link : LauncherShortcutsIn(StartMenuDir(true), own)) {
-    std::error_code ignored;
-    fs::remove(link, ignored);
+    RemoveFile(link);
   }
   RemoveProgramGroup(true);
   RemoveProgramGroup(false);
@@ -123,9 +131,10 @@ void RemoveThemeIcons() {
   for (fs::directory_iterator it(theme, error), end; !error && it != end; it.increment(error)) {
     sizes.push_back(it->path());
   }
+  // A folder that holds something else is kept: its removal fails.
   std::error_code ignored;
   for (const fs::path& size : sizes) {
-    fs::remove(size / "apps" / kThemeIconFile, ignored);
+    RemoveFile(size / "apps" / kThemeIconFile);
     fs::remove(size / "apps", ignored);
     fs::remove(size, ignored);
   }
@@ -138,13 +147,11 @@ void RemoveThemeIcons() {
 // a user with the right to change that folder removes.
 void RemoveRegistryEntries() {
   RemoveAutoRun(kApplicationTitle);
-  std::error_code ignored;
-  fs::remove(StartMenuDir(false) + kApplicationTitle + kShortcutExtension, ignored);
+  RemoveFile(StartMenuDir(false) + kApplicationTitle + kShortcutExtension);
 }
 
 void DeleteLanderIni() {
-  std::error_code ignored;
-  fs::remove(IniFilePath(false), ignored);
+  RemoveFile(IniFilePath(false));
 }
 
 void TellFileSystemFailure(const std::string& path, const std::string& reason) {

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
 
+#include "platform/Debug.h"
 #include "platform/Processes.h"
 
 namespace {
@@ -85,5 +88,7 @@ void EndProcess(std::uint32_t id) {
   if (id == 0 || id > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
     return;
   }
-  kill(static_cast<pid_t>(id), SIGKILL);
+  if (kill(static_cast<pid_t>(id), SIGKILL) != 0) {
+    dbgln_if(DebugArea::Uninstall, "cannot end process ", id, ": ", std::strerror(errno));
+  }
 }
