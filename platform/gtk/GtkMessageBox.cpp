@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/Debug.h"
 #include "platform/Messages.h"
 #include "platform/gtk/GtkWindowPeer.h"
 
@@ -24,7 +25,10 @@ GtkMessageType MessageType(unsigned flags) {
 
 // The owner's window, else the application's active one, else none.
 GtkWindow* ParentWindow(IWindowPeer* owner) {
-  if (auto* peer = dynamic_cast<TGtkWindowPeer*>(owner)) {
+  if (owner != nullptr) {
+    // Every window of this backend is one of ours.
+    auto* peer = dynamic_cast<TGtkWindowPeer*>(owner);
+    VERIFY(peer != nullptr);
     return peer->Window();
   }
   GList* toplevels = gtk_window_list_toplevels();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/Debug.h"
 #include "platform/Messages.h"
 #include "platform/gtk/GtkX11.h"
 
@@ -212,7 +213,9 @@ void TGtkWindowPeer::UpdateTaskbarHint() {
 }
 
 void TGtkWindowPeer::SetOwner(IWindowPeer* owner) {
+  // Every window of this backend is one of ours.
   auto* ownerPeer = dynamic_cast<TGtkWindowPeer*>(owner);
+  VERIFY(owner == nullptr || ownerPeer != nullptr);
   gtk_window_set_transient_for(Window(), ownerPeer ? ownerPeer->Window() : nullptr);
   owned_ = ownerPeer != nullptr;
   UpdateTaskbarHint();
