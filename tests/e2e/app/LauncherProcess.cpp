@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,16 +15,47 @@
 
 extern char** environ;
 
-LauncherProcess::LauncherProcess(const std::filesystem::path& program,
-                                 const std::vector<std::string>& arguments,
-                                 const std::filesystem::path& logPath) {
-  std::vector<std::string> argv = {program.string()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
+namespace {
+
+std::string NameOf(const std::string& entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& entries) {
+  std::vector<std::string> environment;
+  for (char** inherited = environ; *inherited != nullptr; ++inherited) {
+    const std::string entry = *inherited;
+    const bool replaced = std::any_of(entries.begin(), entries.end(), [&](const std::string& own) {
+      return NameOf(own) == NameOf(entry);
+    });
+    if (!replaced) {
+      environment.push_back(entry);
+    }
+  }
+  environment.insert(environment.end(), entries.begin(), entries.end());
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
-  for (std::string& argument : argv) {
-    pointers.push_back(argument.data());
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
   }
   pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+LauncherProcess::LauncherProcess(const std::filesystem::path& program,
+                                 const std::vector<std::string>& arguments,
+                                 const std::filesystem::path& logPath,
+                                 const std::vector<std::string>& environment) {
+  std::vector<std::string> argv = {program.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers = Pointers(argv);
+  std::vector<std::string> envp = EnvironmentWith(environment);
+  std::vector<char*> envPointers = Pointers(envp);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -32,7 +64,7 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& program,
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const int error =
-      posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers.data(), environ);
+      posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers.data(), envPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     throw std::runtime_error("cannot start " + program.string());

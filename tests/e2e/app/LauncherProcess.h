@@ -9,11 +9,14 @@
 #include <vector>
 
 // The built launcher started as a process of its own, as a user starts it:
-// a copy of the program in a folder of the test's choosing.
+// a copy of the program in a folder of the test's choosing. It has this
+// process's environment, with `environment`'s "NAME=value" entries added or
+// put in place of the inherited ones.
 class LauncherProcess {
  public:
   LauncherProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                  const std::filesystem::path& logPath);
+                  const std::filesystem::path& logPath,
+                  const std::vector<std::string>& environment = {});
   ~LauncherProcess();
   LauncherProcess(const LauncherProcess&) = delete;
   LauncherProcess& operator=(const LauncherProcess&) = delete;

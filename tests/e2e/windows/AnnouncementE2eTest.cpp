@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,12 +55,18 @@ class AnnouncementE2eTest : public DisplayStackTest {
     ASSERT_TRUE(site_->Running());
   }
 
-  void Start(const std::string& feed) {
+  void Start(const std::string& feed, const std::vector<std::string>& environment = {}) {
     std::ofstream(LauncherDataFolder() / "lander.ini")
         << "[Common]\nSiteBase=" << site_->Origin() << "\nDownloadBase=" << site_->Origin()
         << "\nPopupFeedUrl=" << site_->Origin() << "/popup/" << feed << "\n";
     launcher_ = std::make_unique<LauncherProcess>(WGQB_PROGRAM, std::vector<std::string>{},
-                                                  folder_ / "wgqb.log");
+                                                  folder_ / "wgqb.log", environment);
+  }
+
+  // What the launcher wrote to standard output and error.
+  std::string LauncherLog() const {
+    std::ifstream in(folder_ / "wgqb.log");
+    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   std::string LanderIni() const {
@@ -146,12 +153,17 @@ TEST_F(AnnouncementE2eTest, NothingOfItIsSeenWhileItsPageLoadsThenItStandsInTheC
 }
 
 TEST_F(AnnouncementE2eTest, AnnouncementWhosePageFailsNeverShowsAndStaysUnrecorded) {
-  Start("failing.xml");
+  Start("failing.xml", {"WGQB_DEBUG=popup"});
   ASSERT_TRUE(WaitUntil([&] { return Requested("GET /popup/missing.html 404"); }, 40s));
   std::this_thread::sleep_for(2s);
   EXPECT_FALSE(MappedPopup());
   EXPECT_EQ(LanderIni().find("110,"), std::string::npos);
   CloseLauncherAndExpectCode0();
+  const std::string log = LauncherLog();
+  EXPECT_NE(log.find(" popup: announcement 110: page " + site_->Origin() +
+                     "/popup/missing.html failed with 404: closed, not recorded"),
+            std::string::npos)
+      << log;
 }
 
 // A player in a full-screen game is not interrupted: the announcement waits,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -133,8 +134,16 @@ class LauncherE2eTest : public DisplayStackTest {
     return line;
   }
 
-  void Start(const std::vector<std::string>& arguments = {}) {
-    launcher_ = std::make_unique<LauncherProcess>(WGQB_PROGRAM, arguments, folder_ / "wgqb.log");
+  void Start(const std::vector<std::string>& arguments = {},
+             const std::vector<std::string>& environment = {}) {
+    launcher_ = std::make_unique<LauncherProcess>(WGQB_PROGRAM, arguments, folder_ / "wgqb.log",
+                                                  environment);
+  }
+
+  // What the launcher wrote to standard output and error.
+  std::string LauncherLog() const {
+    std::ifstream in(folder_ / "wgqb.log");
+    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   wgqb::testsupport::ScreenProbe& Screen() { return Stack().Screen(); }
@@ -284,7 +293,7 @@ TEST_F(LauncherE2eTest, AFailedFirstLoadShowsTheErrorUntilTheSiteComesUp) {
   const int port = UnusedLocalPort();
   const std::string origin = "http://127.0.0.1:" + std::to_string(port);
   Configure(origin);
-  Start();
+  Start({}, {"WGQB_DEBUG=browser,update"});
 
   LauncherWindows windows = WaitForLauncherWindows();
   ASSERT_NE(windows.login, 0u);
@@ -306,6 +315,15 @@ TEST_F(LauncherE2eTest, AFailedFirstLoadShowsTheErrorUntilTheSiteComesUp) {
 
   ClickOn(windows, kCloseButton);
   EXPECT_EQ(launcher_->WaitForExit(15s), 0);
+  // The failures the player sees no trace of but the retry are in the log they can send.
+  const std::string log = LauncherLog();
+  EXPECT_NE(log.find(" browser: load of " + origin + "/wg/launcher/&version=1000 failed: "),
+            std::string::npos)
+      << log;
+  EXPECT_NE(
+      log.find(" update: version check of " + origin + "/tolu9/tolu9wgqb/oversea/app.ini failed"),
+      std::string::npos)
+      << log;
 }
 
 TEST_F(LauncherE2eTest, APlayerLogsInPicksAServerAndComesBack) {
