@@ -4,15 +4,15 @@
 
 #include <string>
 
-void WriteAppIcons(const std::filesystem::path& folder) {
+void WriteAppIcons(const std::filesystem::path& folder, int scale) {
   for (int size : {256, 48, 16}) {
-    WriteEmblem(size, folder / "icon" / ("app" + std::to_string(size) + ".png"));
+    WriteEmblem(size, scale, folder / "icon" / ("app" + std::to_string(size) + ".png"));
   }
 }
 
 void WriteThemeIcons(const std::filesystem::path& folder) {
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const std::string square = std::to_string(size) + "x" + std::to_string(size);
-    WriteEmblem(size, folder / "hicolor" / square / "apps" / "wgqb.png");
+    WriteEmblem(size, 1, folder / "hicolor" / square / "apps" / "wgqb.png");
   }
 }

@@ -29,15 +29,23 @@ using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
 using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionDeleter>;
 
-// A transparent ARGB32 picture and a context drawing on it.
+// A transparent ARGB32 picture and a context drawing on it. Width and height are the design's
+// pixels; the surface holds `scale` pixels for each of them and is drawn on in design pixels.
 struct Picture {
   SurfacePtr surface;
   ContextPtr cr;
   int width;
   int height;
+  int scale;
+
+  int PixelWidth() const { return width * scale; }
+  int PixelHeight() const { return height * scale; }
 };
 
-Picture MakePicture(int width, int height);
+Picture MakePicture(int width, int height, int scale);
 
-// A copy of the rectangle (x, y, width, height) of a picture.
+// A picture at the scale of the surface that `cr` draws on, to be painted back onto it.
+Picture MakeLayer(cairo_t* cr, int width, int height);
+
+// A copy of the rectangle (x, y, width, height) of a picture, at its scale.
 Picture CropPicture(const Picture& source, int x, int y, int width, int height);

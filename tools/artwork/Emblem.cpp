@@ -120,8 +120,8 @@ void DrawEmblem(cairo_t* cr, double centreX, double centreY, double diameter) {
   cairo_restore(cr);
 }
 
-void WriteEmblem(int size, const std::filesystem::path& path) {
-  Picture icon = MakePicture(size, size);
+void WriteEmblem(int size, int scale, const std::filesystem::path& path) {
+  Picture icon = MakePicture(size, size, scale);
   DrawEmblem(icon.cr.get(), size / 2.0, size / 2.0, size);
   WritePng(icon, path);
 }

@@ -8,5 +8,5 @@
 // Drawn centred on (centreX, centreY) with the given diameter; small sizes get bolder strokes.
 void DrawEmblem(cairo_t* cr, double centreX, double centreY, double diameter);
 
-// The emblem alone as a square PNG picture of the given size.
-void WriteEmblem(int size, const std::filesystem::path& path);
+// The emblem alone as a square PNG picture of the given size at the given scale.
+void WriteEmblem(int size, int scale, const std::filesystem::path& path);

@@ -11,8 +11,8 @@ constexpr int kTitleHeight = 50;
 constexpr int kFootWidth = 712;
 constexpr int kFootHeight = 11;
 
-void WriteTitle(const std::filesystem::path& path) {
-  Picture bar = MakePicture(kTitleWidth, kTitleHeight);
+void WriteTitle(int scale, const std::filesystem::path& path) {
+  Picture bar = MakePicture(kTitleWidth, kTitleHeight, scale);
   cairo_t* cr = bar.cr.get();
   PatternPtr profile{cairo_pattern_create_linear(0, 0, 0, kTitleHeight)};
   AddTitleBarStops(profile.get());
@@ -41,8 +41,8 @@ void WriteTitle(const std::filesystem::path& path) {
   WriteJpeg(bar, path);
 }
 
-void WriteFoot(const std::filesystem::path& path) {
-  Picture foot = MakePicture(kFootWidth, kFootHeight);
+void WriteFoot(int scale, const std::filesystem::path& path) {
+  Picture foot = MakePicture(kFootWidth, kFootHeight, scale);
   cairo_t* cr = foot.cr.get();
   PatternPtr fill{cairo_pattern_create_linear(0, 0, 0, kFootHeight)};
   AddStop(fill.get(), 0.0, kNavy);
@@ -73,8 +73,8 @@ void AddTitleBarStops(cairo_pattern_t* pattern) {
   AddStop(pattern, 1.00, kNavyDeep);
 }
 
-void WriteGameBar(const std::filesystem::path& folder) {
-  WriteTitle(folder / "main" / "title.jpg");
-  WriteFoot(folder / "main" / "foot.png");
-  WriteEmblem(24, folder / "main" / "logo.png");
+void WriteGameBar(const std::filesystem::path& folder, int scale) {
+  WriteTitle(scale, folder / "main" / "title.jpg");
+  WriteFoot(scale, folder / "main" / "foot.png");
+  WriteEmblem(24, scale, folder / "main" / "logo.png");
 }

@@ -12,4 +12,4 @@ constexpr double kTitleBarShownHeight = 33;
 void AddTitleBarStops(cairo_pattern_t* pattern);
 
 // main/title.jpg (1500 x 50), main/foot.png (712 x 11), main/logo.png (24 x 24).
-void WriteGameBar(const std::filesystem::path& folder);
+void WriteGameBar(const std::filesystem::path& folder, int scale);

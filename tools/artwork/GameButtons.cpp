@@ -28,8 +28,8 @@ const char* Suffix(State state) {
   return "";
 }
 
-Picture ButtonBackground(int width, State state, bool danger) {
-  Picture button = MakePicture(width, kButtonHeight);
+Picture ButtonBackground(int width, int scale, State state, bool danger) {
+  Picture button = MakePicture(width, kButtonHeight, scale);
   cairo_t* cr = button.cr.get();
   PatternPtr bar{cairo_pattern_create_linear(0, -kButtonTop, 0, kTitleBarShownHeight - kButtonTop)};
   AddTitleBarStops(bar.get());
@@ -133,26 +133,31 @@ void DrawGlyph(cairo_t* cr, Glyph glyph, double width, State state) {
   }
 }
 
-void WriteButton(const std::filesystem::path& folder, const std::string& name, Glyph glyph,
-                 int width, State state) {
-  Picture button = ButtonBackground(width, state, glyph == Glyph::Close);
-  DrawGlyph(button.cr.get(), glyph, width, state);
-  WriteJpeg(button, folder / "main" / (name + Suffix(state) + ".jpg"));
-}
+struct ButtonWriter {
+  std::filesystem::path folder;
+  int scale;
+
+  void Write(const std::string& name, Glyph glyph, int width, State state) const {
+    Picture button = ButtonBackground(width, scale, state, glyph == Glyph::Close);
+    DrawGlyph(button.cr.get(), glyph, width, state);
+    WriteJpeg(button, folder / "main" / (name + Suffix(state) + ".jpg"));
+  }
+};
 
 }  // namespace
 
-void WriteGameButtons(const std::filesystem::path& folder) {
+void WriteGameButtons(const std::filesystem::path& folder, int scale) {
+  const ButtonWriter writer{folder, scale};
   for (State state : {State::Normal, State::Over}) {
-    WriteButton(folder, "setting", Glyph::Setting, 55, state);
+    writer.Write("setting", Glyph::Setting, 55, state);
   }
   for (State state : {State::Normal, State::Over, State::Down}) {
-    WriteButton(folder, "bosskey", Glyph::BossKey, 29, state);
-    WriteButton(folder, "min", Glyph::Minimise, 26, state);
-    WriteButton(folder, "max", Glyph::Maximise, 27, state);
-    WriteButton(folder, "close", Glyph::Close, 28, state);
+    writer.Write("bosskey", Glyph::BossKey, 29, state);
+    writer.Write("min", Glyph::Minimise, 26, state);
+    writer.Write("max", Glyph::Maximise, 27, state);
+    writer.Write("close", Glyph::Close, 28, state);
   }
-  WriteButton(folder, "max_check", Glyph::Restore, 27, State::Normal);
-  WriteButton(folder, "max_check", Glyph::Restore, 27, State::Over);
-  WriteButton(folder, "max_check", Glyph::Restore, 26, State::Down);
+  writer.Write("max_check", Glyph::Restore, 27, State::Normal);
+  writer.Write("max_check", Glyph::Restore, 27, State::Over);
+  writer.Write("max_check", Glyph::Restore, 26, State::Down);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,9 +62,9 @@ void ForEachPixel(Picture& picture, Visit visit) {
   cairo_surface_flush(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
-  for (int y = 0; y < picture.height; ++y) {
+  for (int y = 0; y < picture.PixelHeight(); ++y) {
     auto* line = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < picture.width; ++x) {
+    for (int x = 0; x < picture.PixelWidth(); ++x) {
       visit(line[x]);
     }
   }
@@ -82,9 +83,20 @@ void MoveOffColourKey(Picture& picture) {
   });
 }
 
+std::filesystem::path ScaledPath(const std::filesystem::path& path, int scale) {
+  if (scale == 1) {
+    return path;
+  }
+  std::filesystem::path scaled = path;
+  scaled.replace_filename(path.stem().string() + "@" + std::to_string(scale) + "x" +
+                          path.extension().string());
+  return scaled;
+}
+
 }  // namespace
 
-void WritePng(Picture& picture, const std::filesystem::path& path) {
+void WritePng(Picture& picture, const std::filesystem::path& onePath) {
+  const std::filesystem::path path = ScaledPath(onePath, picture.scale);
   MoveOffColourKey(picture);
   std::filesystem::create_directories(path.parent_path());
   if (cairo_surface_write_to_png(picture.surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
@@ -92,9 +104,11 @@ void WritePng(Picture& picture, const std::filesystem::path& path) {
   }
 }
 
-void WriteJpeg(Picture& picture, const std::filesystem::path& path) {
+void WriteJpeg(Picture& picture, const std::filesystem::path& onePath) {
+  const std::filesystem::path path = ScaledPath(onePath, picture.scale);
   std::filesystem::create_directories(path.parent_path());
-  std::vector<unsigned char> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
+  std::vector<unsigned char> rgb(static_cast<size_t>(picture.PixelWidth()) * picture.PixelHeight() *
+                                 3);
   size_t next = 0;
   ForEachPixel(picture, [&](uint32_t& pixel) {
     // Flattened on black: premultiplied channels are the composited colour.
@@ -109,8 +123,8 @@ void WriteJpeg(Picture& picture, const std::filesystem::path& path) {
     encoder.err = jpeg_std_error(&errors);
     jpeg_create_compress(&encoder);
     jpeg_stdio_dest(&encoder, file.get());
-    encoder.image_width = picture.width;
-    encoder.image_height = picture.height;
+    encoder.image_width = picture.PixelWidth();
+    encoder.image_height = picture.PixelHeight();
     encoder.input_components = 3;
     encoder.in_color_space = JCS_RGB;
     jpeg_set_defaults(&encoder);
@@ -121,7 +135,7 @@ void WriteJpeg(Picture& picture, const std::filesystem::path& path) {
       encoder.comp_info[component].v_samp_factor = 1;
     }
     jpeg_start_compress(&encoder, TRUE);
-    const size_t rowBytes = static_cast<size_t>(picture.width) * 3;
+    const size_t rowBytes = static_cast<size_t>(picture.PixelWidth()) * 3;
     while (encoder.next_scanline < encoder.image_height) {
       JSAMPROW rows[] = {rgb.data() + encoder.next_scanline * rowBytes};
       jpeg_write_scanlines(&encoder, rows, 1);

@@ -10,6 +10,9 @@ constexpr unsigned char kColourKeyRed = 133;
 constexpr unsigned char kColourKeyGreen = 112;
 constexpr unsigned char kColourKeyBlue = 26;
 
+// `path` names the picture at scale 1 ("login/min.jpg"); a picture at a larger scale goes to
+// the same name with "@<scale>x" before the extension ("login/min@2x.jpg").
+
 // Writes the picture as PNG with its alpha channel; pixels of the colour key are moved one
 // step of blue away from it first.
 void WritePng(Picture& picture, const std::filesystem::path& path);

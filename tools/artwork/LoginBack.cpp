@@ -10,7 +10,7 @@ namespace {
 constexpr double kPanelRadius = 16;
 
 void DrawShadow(cairo_t* cr) {
-  Picture shadow = MakePicture(kLoginWidth, kLoginHeight);
+  Picture shadow = MakeLayer(cr, kLoginWidth, kLoginHeight);
   RoundedRect(shadow.cr.get(), kPanelBox.left, kPanelBox.top + 10, kPanelBox.Width(),
               kPanelBox.Height(), kPanelRadius);
   cairo_set_source_rgba(shadow.cr.get(), 0, 0, 0, 0.75);
@@ -20,7 +20,7 @@ void DrawShadow(cairo_t* cr) {
   cairo_paint(cr);
 
   // A faint brass halo that lifts the panel off a dark desktop.
-  Picture halo = MakePicture(kLoginWidth, kLoginHeight);
+  Picture halo = MakeLayer(cr, kLoginWidth, kLoginHeight);
   RoundedRect(halo.cr.get(), kPanelBox.left - 2, kPanelBox.top - 2, kPanelBox.Width() + 4,
               kPanelBox.Height() + 4, kPanelRadius + 2);
   SetColour(halo.cr.get(), kGold, 0.22);
@@ -82,7 +82,7 @@ void DrawDiamond(cairo_t* cr, double x, double y, double size) {
 
 void DrawBrowserFrame(cairo_t* cr) {
   const Box& box = kBrowserBox;
-  Picture glow = MakePicture(kLoginWidth, kLoginHeight);
+  Picture glow = MakeLayer(cr, kLoginWidth, kLoginHeight);
   cairo_rectangle(glow.cr.get(), box.left - 6, box.top - 6, box.Width() + 12, box.Height() + 12);
   SetColour(glow.cr.get(), kSteel, 0.9);
   cairo_set_line_width(glow.cr.get(), 6);
@@ -163,8 +163,8 @@ void DrawFooter(cairo_t* cr) {
 
 }  // namespace
 
-Picture DrawLoginBack() {
-  Picture art = MakePicture(kLoginWidth, kLoginHeight);
+Picture DrawLoginBack(int scale) {
+  Picture art = MakePicture(kLoginWidth, kLoginHeight, scale);
   cairo_t* cr = art.cr.get();
   DrawShadow(cr);
   DrawPanelBody(cr);

@@ -111,11 +111,11 @@ void MeasureText(cairo_t* cr, const std::string& text, double pixelSize, bool bo
 void Blur(Picture& picture, int radius) {
   cairo_surface_t* surface = picture.surface.get();
   cairo_surface_flush(surface);
-  const int width = picture.width;
-  const int height = picture.height;
+  const int width = picture.PixelWidth();
+  const int height = picture.PixelHeight();
   const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
-  const int passRadius = std::max(1, radius / 2);
+  const int passRadius = std::max(1, radius * picture.scale / 2);
   for (int byte = 0; byte < 4; ++byte) {
     std::vector<double> channel(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
@@ -142,7 +142,7 @@ void Blur(Picture& picture, int radius) {
 }
 
 void Flatten(Picture& picture, Rgb background) {
-  Picture flat = MakePicture(picture.width, picture.height);
+  Picture flat = MakePicture(picture.width, picture.height, picture.scale);
   SetColour(flat.cr.get(), background);
   cairo_paint(flat.cr.get());
   cairo_set_source_surface(flat.cr.get(), picture.surface.get(), 0, 0);

@@ -41,7 +41,8 @@ double TextPath(cairo_t* cr, const std::string& text, double pixelSize, double x
 void MeasureText(cairo_t* cr, const std::string& text, double pixelSize, bool bold, double& width,
                  double& height);
 
-// Blurs a picture in place (three box passes, close to a Gaussian of the radius).
+// Blurs a picture in place (three box passes, close to a Gaussian of the radius in design
+// pixels).
 void Blur(Picture& picture, int radius);
 
 // Makes every pixel fully opaque over the given colour.

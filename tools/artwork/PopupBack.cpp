@@ -66,8 +66,8 @@ void PaintCloseMark(cairo_t* cr) {
 
 }  // namespace
 
-void WritePopupBack(const std::filesystem::path& folder) {
-  Picture back = MakePicture(kWidth, kHeight);
+void WritePopupBack(const std::filesystem::path& folder, int scale) {
+  Picture back = MakePicture(kWidth, kHeight, scale);
   cairo_t* cr = back.cr.get();
   PaintBody(cr);
   PaintStrip(cr);

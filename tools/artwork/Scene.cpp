@@ -208,7 +208,7 @@ void DrawWater(cairo_t* cr, const Box& box, double horizon, double moonX) {
 }
 
 void DrawFog(cairo_t* cr, const Box& box, double horizon) {
-  Picture fog = MakePicture(box.right + 40, box.bottom + 40);
+  Picture fog = MakeLayer(cr, box.right + 40, box.bottom + 40);
   Dice dice;
   for (int band = 0; band < 9; ++band) {
     const double y = horizon - 60 + band * 22 + dice.Between(-6, 6);
@@ -230,7 +230,7 @@ void DrawTitle(cairo_t* cr, const Box& box) {
   const double middle = (box.left + box.right) / 2.0;
   const double top = box.top + 60;
 
-  Picture glow = MakePicture(box.right + 40, box.bottom);
+  Picture glow = MakeLayer(cr, box.right + 40, box.bottom);
   TextPath(glow.cr.get(), "霧港奇兵錄", 50, middle, top, Align::Center, true);
   SetColour(glow.cr.get(), kGold, 0.9);
   cairo_set_line_width(glow.cr.get(), 8);

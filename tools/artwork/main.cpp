@@ -1,6 +1,7 @@
 // wgqb-artwork OUTPUT-FOLDER: draws the launcher artwork and every design picture into
-// OUTPUT-FOLDER (Skin/loginback.png, design/... and the theme icons icons/...). The output is the
-// same on every run.
+// OUTPUT-FOLDER (Skin/loginback.png, design/... and the theme icons icons/...), each also at
+// twice the resolution for scaled displays (Skin/loginback@2x.png, design/login/min@2x.jpg...).
+// The output is the same on every run.
 #include "tools/artwork/AppIcons.h"
 #include "tools/artwork/GameBar.h"
 #include "tools/artwork/GameButtons.h"
@@ -20,14 +21,16 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path output = argv[1];
   try {
-    Picture loginBack = DrawLoginBack();
-    WriteLoginButtons(loginBack, output / "design");
-    WritePng(loginBack, output / "Skin" / "loginback.png");
-    WriteGameBar(output / "design");
-    WriteGameButtons(output / "design");
-    WriteAppIcons(output / "design");
+    for (int scale : {1, 2}) {
+      Picture loginBack = DrawLoginBack(scale);
+      WriteLoginButtons(loginBack, output / "design");
+      WritePng(loginBack, output / "Skin" / "loginback.png");
+      WriteGameBar(output / "design", scale);
+      WriteGameButtons(output / "design", scale);
+      WriteAppIcons(output / "design", scale);
+      WritePopupBack(output / "design", scale);
+    }
     WriteThemeIcons(output / "icons");
-    WritePopupBack(output / "design");
   } catch (const std::exception& error) {
     std::cerr << "wgqb-artwork: " << error.what() << "\n";
     return 1;
