@@ -3,6 +3,7 @@
 #include "assets/DesignDataTable.h"
 
 #include <algorithm>
+#include <string>
 
 std::span<const unsigned char> DesignData(std::string_view name) {
   const auto& table = DesignDataTable();
@@ -13,4 +14,14 @@ std::span<const unsigned char> DesignData(std::string_view name) {
     return {};
   }
   return found->bytes;
+}
+
+std::span<const unsigned char> DesignData2x(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) {
+    return {};
+  }
+  const std::string doubled =
+      std::string(name.substr(0, dot)).append("@2x").append(name.substr(dot));
+  return DesignData(doubled);
 }

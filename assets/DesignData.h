@@ -8,6 +8,10 @@
 // Returns the file's bytes, or an empty span for an unknown name.
 std::span<const unsigned char> DesignData(std::string_view name);
 
+// The same picture at twice the resolution ("login/min@2x.jpg" for "login/min.jpg"), by the
+// picture's own name; an empty span for an unknown name.
+std::span<const unsigned char> DesignData2x(std::string_view name);
+
 namespace design {
 
 // Login window buttons: normal JPEG pictures and the links' hover pictures.

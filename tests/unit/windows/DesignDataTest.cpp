@@ -80,8 +80,12 @@ Pixels DecodePng(std::span<const unsigned char> bytes) {
   return pixels;
 }
 
-Pixels Decode(std::string_view name) {
-  const auto bytes = DesignData(name);
+// The picture's bytes, or those of its version at twice the resolution.
+Pixels Decode(std::string_view name, bool twice = false) {
+  const auto bytes = twice ? DesignData2x(name) : DesignData(name);
+  if (bytes.empty()) {
+    return {};
+  }
   return name.ends_with(".png") ? DecodePng(bytes) : DecodeJpeg(bytes);
 }
 
@@ -120,9 +124,19 @@ TEST(DesignDataTest, EveryPictureDecodesInItsLayoutSize) {
   }
 }
 
+TEST(DesignDataTest, EveryPictureHasAVersionAtExactlyTwiceItsSize) {
+  for (const Picture& picture : kPictures) {
+    const Pixels pixels = Decode(picture.name, true);
+    EXPECT_EQ(pixels.width, 2 * picture.width) << picture.name;
+    EXPECT_EQ(pixels.height, 2 * picture.height) << picture.name;
+  }
+}
+
 TEST(DesignDataTest, UnknownNameGivesNoBytes) {
-  EXPECT_TRUE(DesignData("login/none.jpg").empty());
-  EXPECT_TRUE(DesignData("").empty());
+  for (std::string_view name : {"login/none.jpg", "", "login/min"}) {
+    EXPECT_TRUE(DesignData(name).empty()) << name;
+    EXPECT_TRUE(DesignData2x(name).empty()) << name;
+  }
 }
 
 // The login window turns its colour key (red 133, green 112, blue 26) see-through; a button
@@ -133,11 +147,13 @@ TEST(DesignDataTest, LoginPicturesAreOpaqueAndFreeOfTheColourKey) {
     if (!picture.name.starts_with("login/")) {
       continue;
     }
-    const Pixels pixels = Decode(picture.name);
-    ASSERT_FALSE(pixels.argb.empty()) << picture.name;
-    for (uint32_t pixel : pixels.argb) {
-      ASSERT_EQ(pixel >> 24, 0xFFu) << picture.name;
-      ASSERT_NE(pixel, kColourKey) << picture.name;
+    for (bool twice : {false, true}) {
+      const Pixels pixels = Decode(picture.name, twice);
+      ASSERT_FALSE(pixels.argb.empty()) << picture.name << (twice ? " at 2x" : "");
+      for (uint32_t pixel : pixels.argb) {
+        ASSERT_EQ(pixel >> 24, 0xFFu) << picture.name << (twice ? " at 2x" : "");
+        ASSERT_NE(pixel, kColourKey) << picture.name << (twice ? " at 2x" : "");
+      }
     }
   }
 }
