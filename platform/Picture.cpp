@@ -78,12 +78,50 @@ void TGraphic::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
   Progress(TProgressStage::Ending, 100);
 }
 
+void TGraphic::Load2xFromFile(const std::string& path) {
+  Keep2x(ReadPictureFile(path));
+}
+
+void TGraphic::Load2xFromMemory(const std::uint8_t* data, std::size_t size) {
+  Keep2x({data, data + size});
+}
+
+void TGraphic::Keep2x(std::vector<std::uint8_t> data) {
+  version2x_ = std::make_shared<T2xVersion>();
+  version2x_->Data = std::move(data);
+  Changed();
+}
+
+cairo_surface_t* TGraphic::Surface2x() const {
+  if (!version2x_) {
+    return nullptr;
+  }
+  T2xVersion& version = *version2x_;
+  if (!version.Decoded) {
+    version.Decoded = true;
+    try {
+      TSurfacePtr surface = Decode(version.Data.data(), version.Data.size());
+      if (cairo_image_surface_get_width(surface.get()) == 2 * Width() &&
+          cairo_image_surface_get_height(surface.get()) == 2 * Height()) {
+        cairo_surface_set_device_scale(surface.get(), 2, 2);
+        version.Surface = std::move(surface);
+      }
+    } catch (const EInvalidGraphic&) {
+      // Unfit: the picture itself serves every display.
+    }
+    version.Data = {};
+  }
+  return version.Surface.get();
+}
+
 std::unique_ptr<TGraphic> TGraphic::Clone() const {
   std::unique_ptr<TGraphic> copy = NewOfSameKind();
   copy->transparent_ = transparent_;
   if (surface_) {
     copy->SetSurface(CopySurface(surface_.get()));
   }
+  // The version at twice the resolution is never drawn on: copies share it.
+  copy->version2x_ = version2x_;
   return copy;
 }
 
@@ -97,7 +135,8 @@ void TGraphic::Draw(cairo_t* context, const TRect& rect) const {
   cairo_translate(context, rect.Left, rect.Top);
   cairo_scale(context, static_cast<double>(rect.Width()) / Width(),
               static_cast<double>(rect.Height()) / Height());
-  cairo_set_source_surface(context, surface_.get(), 0, 0);
+  cairo_surface_t* sharp = DeviceScaleOf(context) >= 2 ? Surface2x() : nullptr;
+  cairo_set_source_surface(context, sharp != nullptr ? sharp : surface_.get(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
   cairo_paint(context);
@@ -106,6 +145,7 @@ void TGraphic::Draw(cairo_t* context, const TRect& rect) const {
 
 void TGraphic::SetSurface(TSurfacePtr surface) {
   surface_ = std::move(surface);
+  version2x_.reset();
   Changed();
 }
 

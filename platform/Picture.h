@@ -36,7 +36,9 @@ using TProgressEvent =
                        bool RedrawNow, const TRect& R, const std::string& Msg)>;
 
 // An image of one kind. Whatever the kind, the pixels are held decoded as a
-// premultiplied ARGB32 cairo surface.
+// premultiplied ARGB32 cairo surface. It may also hold a version at twice the
+// resolution, which is drawn in its place on targets of device scale 2 or
+// more; size, pixels and hit tests are always those of the picture itself.
 class TGraphic {
  public:
   virtual ~TGraphic() = default;
@@ -62,13 +64,26 @@ class TGraphic {
   void LoadFromFile(const std::string& path);
   void LoadFromMemory(const std::uint8_t* data, std::size_t size);
 
+  // Keeps the version at twice the resolution as it is encoded; call it after
+  // loading the picture, which drops any earlier version. It is decoded only
+  // when first needed, so that displays at scale 1 never pay for it, and left
+  // out then when it cannot be decoded or is not exactly twice the picture's
+  // size. The file is read at once: it throws EInvalidGraphic when it cannot.
+  void Load2xFromMemory(const std::uint8_t* data, std::size_t size);
+  void Load2xFromFile(const std::string& path);
+
   // A new graphic of the same kind and content.
   std::unique_ptr<TGraphic> Clone() const;
 
-  // Draws scaled into `rect` on `context`.
+  // Draws scaled into `rect` on `context`: from the version at twice the
+  // resolution when there is one and the target's device scale is 2 or more.
   void Draw(cairo_t* context, const TRect& rect) const;
   // The pixels; nullptr while empty.
   cairo_surface_t* Surface() const { return surface_.get(); }
+  // The version at twice the resolution, decoded now if it is not yet, with a
+  // device scale of 2 so that it draws at the picture's size; nullptr when
+  // there is none or it is unfit.
+  cairo_surface_t* Surface2x() const;
 
   std::function<void()> OnChange;
   TProgressEvent OnProgress;
@@ -82,9 +97,18 @@ class TGraphic {
 
  private:
   void Progress(TProgressStage stage, std::uint8_t percent);
+  void Keep2x(std::vector<std::uint8_t> data);
+
+  // Encoded until first needed, then decoded once for the graphic and its copies.
+  struct T2xVersion {
+    std::vector<std::uint8_t> Data;
+    TSurfacePtr Surface;
+    bool Decoded = false;
+  };
 
   TGraphicKind kind_;
   TSurfacePtr surface_;
+  std::shared_ptr<T2xVersion> version2x_;
   bool transparent_ = false;
   bool paletteModified_ = false;
 };

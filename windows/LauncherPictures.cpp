@@ -10,8 +10,13 @@ std::unique_ptr<TGraphic> DesignPicture(std::string_view name) {
     graphic = std::make_unique<TJPEGImage>();
   }
   std::span<const unsigned char> bytes = DesignData(name);
-  if (!bytes.empty()) {
-    graphic->LoadFromMemory(bytes.data(), bytes.size());
+  if (bytes.empty()) {
+    return graphic;
+  }
+  graphic->LoadFromMemory(bytes.data(), bytes.size());
+  std::span<const unsigned char> bytes2x = DesignData2x(name);
+  if (!bytes2x.empty()) {
+    graphic->Load2xFromMemory(bytes2x.data(), bytes2x.size());
   }
   return graphic;
 }
