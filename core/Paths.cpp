@@ -13,6 +13,7 @@ constexpr const char* kProgramGroup = "星樂遊戲中心";
 constexpr const char* kLanderIni = "lander.ini";
 constexpr const char* kUpgradeIni = "UpGrade.ini";
 constexpr const char* kSkinImage = "Skin/loginback.png";
+constexpr const char* kSkinImage2x = "Skin/loginback@2x.png";
 
 // A folder that cannot be made shows up as a failure of the file operation
 // that needs it; only the log tells why.
@@ -76,6 +77,10 @@ std::string ExecutableDir() {
 
 std::string SkinImagePath() {
   return ExecutableDir() + kSkinImage;
+}
+
+std::string SkinImage2xPath() {
+  return ExecutableDir() + kSkinImage2x;
 }
 
 std::string AnimateExePath() {

@@ -35,6 +35,8 @@ std::string IniFilePath(bool upgradeRecord);
 // The launcher artwork "Skin/loginback.png" beside the running executable
 // (its real path, not the current folder).
 std::string SkinImagePath();
+// The same artwork at twice the resolution, for scaled displays; optional.
+std::string SkinImage2xPath();
 
 // The auxiliary programs in the data folder, named from the fixed game code.
 std::string AnimateExePath();

@@ -87,9 +87,16 @@ class IWindowPeer {
   virtual void SetOwner(IWindowPeer* owner) = 0;
   virtual void SetBorderless(bool borderless) = 0;
 
+  // Device pixels per logical pixel of the display the window is on (a whole
+  // number: GDK_SCALE on Linux).
+  virtual int DeviceScale() const = 0;
   // Shows `picture` (premultiplied ARGB32) as the whole window, its per-pixel
   // alpha multiplied by `constantAlpha`; the window takes the picture's size.
-  virtual void SetLayeredPicture(cairo_surface_t* picture, std::uint8_t constantAlpha) = 0;
+  // `picture2x`, when not nullptr, is the same picture at twice the resolution
+  // (device scale 2): it is shown instead on displays of scale 2 or more,
+  // while the window's shape still comes from `picture`.
+  virtual void SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+                                 std::uint8_t constantAlpha) = 0;
   // Pixels of the client area painted in `key` become see-through and
   // click-through. Disabled with enabled false.
   virtual void SetColorKey(bool enabled, TColor key) = 0;

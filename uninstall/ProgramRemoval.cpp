@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 constexpr const char* kWebEngineModule = "wgqb-webengine.so";
 constexpr const char* kSkinFolder = "Skin";
 constexpr const char* kArtwork = "Skin/loginback.png";
+constexpr const char* kArtwork2x = "Skin/loginback@2x.png";
 constexpr const char* kInstallerDownload = "Setup_tolu9rvk";
 constexpr const char* kWebSession = "WebSession";
 
@@ -67,8 +68,8 @@ struct TOwnedNames {
 
 TOwnedNames OwnedNames(const std::string& folder, const std::string& executable) {
   const std::string program = FileName(executable);
-  TOwnedNames owned{{program, kWebEngineModule, kArtwork, kInstallerDownload, program + ".ini",
-                     FileName(AnimateExePath()), FileName(IconTipsExePath())},
+  TOwnedNames owned{{program, kWebEngineModule, kArtwork, kArtwork2x, kInstallerDownload,
+                     program + ".ini", FileName(AnimateExePath()), FileName(IconTipsExePath())},
                     {}};
   // Installed in the data folder, the program lives beside its settings and
   // the website data.

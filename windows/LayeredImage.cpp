@@ -18,7 +18,8 @@ std::uint8_t ConstantAlphaOf(int percent) {
   return static_cast<std::uint8_t>(alpha);
 }
 
-void ShowLayeredImage(TForm& window, const std::string& path, int percent) {
+void ShowLayeredImage(TForm& window, const std::string& path, const std::string& path2x,
+                      int percent) {
   window.SetWindowLong(WindowLong::ExStyle,
                        window.GetWindowLong(WindowLong::ExStyle) | ExStyle::Layered);
   TPngImage picture;
@@ -29,6 +30,11 @@ void ShowLayeredImage(TForm& window, const std::string& path, int percent) {
     // A fully transparent picture of the window's own size: nothing shows.
     window.UpdateLayeredWindow(TBitmap(window.Width(), window.Height()), ConstantAlphaOf(percent));
     return;
+  }
+  try {
+    picture.Load2xFromFile(path2x);
+  } catch (const EInvalidGraphic&) {
+    // Scaled displays show the picture above, scaled up.
   }
   window.UpdateLayeredWindow(picture, ConstantAlphaOf(percent));
 }

@@ -13,5 +13,8 @@ std::uint8_t ConstantAlphaOf(int percent);
 // Makes `window` a layered window showing the PNG file at `path` with its own
 // alpha times the opacity; the window takes the picture's size and keeps its
 // position. A file that cannot be read leaves the window without visible
-// content and without a word.
-void ShowLayeredImage(TForm& window, const std::string& path, int percent);
+// content and without a word. The PNG file at `path2x`, the same picture at
+// twice the resolution, is shown instead on scaled displays; when it is
+// missing or unfit the picture at `path` serves them too.
+void ShowLayeredImage(TForm& window, const std::string& path, const std::string& path2x,
+                      int percent);

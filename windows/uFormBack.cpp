@@ -59,7 +59,7 @@ void TFormBack::FormCreate(TComponent*) {
   FIsBarIcon = false;
   SetWindowLong(WindowLong::Style,
                 GetWindowLong(WindowLong::Style) | WindowStyle::MinimizeBox | WindowStyle::SysMenu);
-  ShowLayeredImage(*this, SkinImagePath(), 100);
+  ShowLayeredImage(*this, SkinImagePath(), SkinImage2xPath(), 100);
 }
 
 void TFormBack::FormShow(TComponent*) {

@@ -250,8 +250,10 @@ void TGtkWindowPeer::UseVisual(bool withAlpha) {
   }
 }
 
-void TGtkWindowPeer::SetLayeredPicture(cairo_surface_t* picture, std::uint8_t constantAlpha) {
+void TGtkWindowPeer::SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+                                       std::uint8_t constantAlpha) {
   layered_.reset(picture ? cairo_surface_reference(picture) : nullptr);
+  layered2x_.reset(picture && picture2x ? cairo_surface_reference(picture2x) : nullptr);
   constantAlpha_ = constantAlpha;
   UseVisual(picture != nullptr);
   if (picture != nullptr) {

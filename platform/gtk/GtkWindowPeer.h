@@ -38,7 +38,9 @@ class TGtkWindowPeer : public IWindowPeer {
   void SetStyles(std::uint32_t style, std::uint32_t exStyle) override;
   void SetOwner(IWindowPeer* owner) override;
   void SetBorderless(bool borderless) override;
-  void SetLayeredPicture(cairo_surface_t* picture, std::uint8_t constantAlpha) override;
+  int DeviceScale() const override { return Scale(); }
+  void SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+                         std::uint8_t constantAlpha) override;
   void SetColorKey(bool enabled, TColor key) override;
   void Invalidate(const TRect& clientRect) override;
   void Update() override;
@@ -112,6 +114,7 @@ class TGtkWindowPeer : public IWindowPeer {
   TWindowState state_ = TWindowState::Normal;
 
   TSurfacePtr layered_;
+  TSurfacePtr layered2x_;
   std::uint8_t constantAlpha_ = 255;
   bool colorKeyed_ = false;
   TColor colorKey_ = 0;

@@ -68,7 +68,8 @@ gboolean TGtkWindowPeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (peer->layered_) {
-    cairo_set_source_surface(cr, peer->layered_.get(), 0, 0);
+    const bool sharp = peer->layered2x_ && peer->Scale() >= 2;
+    cairo_set_source_surface(cr, sharp ? peer->layered2x_.get() : peer->layered_.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, peer->constantAlpha_ / 255.0);
   } else {

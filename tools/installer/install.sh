@@ -151,6 +151,7 @@ install_program() {
   mkdir -p "$data_dir"
   replace_file "$source/wgqb-webengine.so" "$data_dir/wgqb-webengine.so" 755
   replace_file "$source/Skin/loginback.png" "$data_dir/Skin/loginback.png" 644
+  replace_file "$source/Skin/loginback@2x.png" "$data_dir/Skin/loginback@2x.png" 644
   # The program last: a launcher started meanwhile finds its module and artwork already new.
   replace_file "$source/wgqb" "$program" 755
 }

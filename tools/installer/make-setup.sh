@@ -27,6 +27,7 @@ mkdir -p "$stage/Skin" "$stage/icons"
 strip --strip-unneeded -o "$stage/wgqb" "$bin/wgqb"
 strip --strip-unneeded -o "$stage/wgqb-webengine.so" "$bin/wgqb-webengine.so"
 cp "$bin/Skin/loginback.png" "$stage/Skin/loginback.png"
+cp "$bin/Skin/loginback@2x.png" "$stage/Skin/loginback@2x.png"
 cp -R "$icons/hicolor" "$stage/icons/hicolor"
 cp "$here/install.sh" "$stage/install.sh"
 

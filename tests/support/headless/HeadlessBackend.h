@@ -62,6 +62,9 @@ class HeadlessBackend : public IBackend {
   void ChooseMenuEntry(int index);
 
   void SetScreen(const TRect& screen, const TRect& workArea);
+  // The display's device scale, for every window (1 unless set).
+  void SetDeviceScale(int scale) { deviceScale_ = scale; }
+  int DeviceScale() const { return deviceScale_; }
   void SetCursorPos(TPoint cursor) { cursor_ = cursor; }
   void SetNativeChildFactory(std::unique_ptr<INativeChildFactory> factory);
 
@@ -103,6 +106,7 @@ class HeadlessBackend : public IBackend {
 
   TRect screen_{0, 0, 1366, 768};
   TRect workArea_{0, 0, 1366, 728};
+  int deviceScale_ = 1;
   TPoint cursor_;
   std::unique_ptr<INativeChildFactory> childFactory_;
 

@@ -93,12 +93,19 @@ bool HeadlessWindow::InTaskbar() const {
   return (exStyle_ & ExStyle::AppWindow) || owner_ == nullptr;
 }
 
-void HeadlessWindow::SetLayeredPicture(cairo_surface_t* picture, std::uint8_t constantAlpha) {
+int HeadlessWindow::DeviceScale() const {
+  return backend_.DeviceScale();
+}
+
+void HeadlessWindow::SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+                                       std::uint8_t constantAlpha) {
   layeredAlpha_ = constantAlpha;
   if (picture == nullptr) {
     layered_.reset();
+    layered2x_.reset();
     return;
   }
+  layered2x_.reset(picture2x ? cairo_surface_reference(picture2x) : nullptr);
   int width = cairo_image_surface_get_width(picture);
   int height = cairo_image_surface_get_height(picture);
   layered_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));

@@ -34,7 +34,9 @@ class HeadlessWindow : public IWindowPeer {
   void SetStyles(std::uint32_t style, std::uint32_t exStyle) override;
   void SetOwner(IWindowPeer* owner) override { owner_ = owner; }
   void SetBorderless(bool borderless) override { borderless_ = borderless; }
-  void SetLayeredPicture(cairo_surface_t* picture, std::uint8_t constantAlpha) override;
+  int DeviceScale() const override;
+  void SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+                         std::uint8_t constantAlpha) override;
   void SetColorKey(bool enabled, TColor key) override;
   void Invalidate(const TRect& clientRect) override;
   void Update() override { ++updates_; }
@@ -64,6 +66,8 @@ class HeadlessWindow : public IWindowPeer {
   IWindowPeer* Owner() const { return owner_; }
   bool Borderless() const { return borderless_; }
   cairo_surface_t* LayeredPicture() const { return layered_.get(); }
+  // The picture at twice the resolution as given, without the constant alpha.
+  cairo_surface_t* LayeredPicture2x() const { return layered2x_.get(); }
   std::uint8_t LayeredAlpha() const { return layeredAlpha_; }
   bool ColorKeyEnabled() const { return colorKeyEnabled_; }
   TColor ColorKey() const { return colorKey_; }
@@ -127,6 +131,7 @@ class HeadlessWindow : public IWindowPeer {
   IWindowPeer* owner_ = nullptr;
   bool borderless_ = false;
   TSurfacePtr layered_;
+  TSurfacePtr layered2x_;
   std::uint8_t layeredAlpha_ = 255;
   bool colorKeyEnabled_ = false;
   TColor colorKey_ = 0;

@@ -74,6 +74,7 @@ TEST_F(SetupTest, EveryShortcutStartsTheInstalledProgramWhateverCharactersItsPat
     ASSERT_TRUE(fs::is_regular_file(Program()));
     EXPECT_TRUE(fs::is_regular_file(DataFolder() / "wgqb-webengine.so"));
     EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Skin" / "loginback.png"));
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Skin" / "loginback@2x.png"));
     for (const fs::path& shortcut : Shortcuts()) {
       EXPECT_EQ(ShortcutProgram(shortcut.string()), Program().string()) << shortcut;
       const std::string validate = "desktop-file-validate " + ShellQuote(shortcut.string());

@@ -19,6 +19,7 @@ void InstallLauncher(const fs::path& folder) {
   WriteFile(folder / "wgqb", "program");
   WriteFile(folder / "wgqb-webengine.so", "module");
   WriteFile(folder / "Skin" / "loginback.png", "artwork");
+  WriteFile(folder / "Skin" / "loginback@2x.png", "artwork at twice the resolution");
 }
 
 class ProgramRemovalTest : public testing::Test {
@@ -80,9 +81,10 @@ TEST_F(ProgramRemovalTest, AnythingElseInTheFolderKeepsItAndOnlyTheLaunchersFile
 
     EXPECT_TRUE(plan.Trees.empty());
     EXPECT_EQ(plan.Files,
-              (std::vector<std::string>{(folder / "Setup_tolu9rvk").string(),
-                                        (folder / "Skin/loginback.png").string(), program_.string(),
-                                        (folder / "wgqb-webengine.so").string()}));
+              (std::vector<std::string>{
+                  (folder / "Setup_tolu9rvk").string(), (folder / "Skin/loginback.png").string(),
+                  (folder / "Skin/loginback@2x.png").string(), program_.string(),
+                  (folder / "wgqb-webengine.so").string()}));
     EXPECT_EQ(plan.EmptyFolders, std::vector<std::string>{(folder / "Skin").string()});
   }
 }
@@ -141,7 +143,7 @@ TEST_F(ProgramRemovalTest, AProtectedFolderKeepsEvenWhenItHoldsOnlyTheLauncher) 
   const TRemovalPlan plan = PlanProgramRemoval((downloads / "wgqb").string());
 
   EXPECT_TRUE(plan.Trees.empty());
-  EXPECT_EQ(plan.Files.size(), 3u);
+  EXPECT_EQ(plan.Files.size(), 4u);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/uPublicUnit.h"
 #include "platform/Messages.h"
 #include "tests/unit/windows/LauncherFixture.h"
 #include "windows/LayeredImage.h"
@@ -88,6 +90,46 @@ TEST_F(FormBackTest, AnUnreadableArtworkLeavesTheWindowWithoutVisibleContent) {
   EXPECT_EQ(FormBack->Height(), 768);
   ASSERT_NE(back.LayeredPicture(), nullptr);
   EXPECT_EQ(back.AlphaAt(512, 384), 0);
+}
+
+// A scaled display shows the artwork at twice the resolution when it lies
+// beside the artwork; the window's size and shape stay those of the artwork
+// itself, and a display at scale 1 shows the artwork as before.
+TEST_F(FormBackTest, OnAScaledDisplayTheArtworkAtTwiceTheResolutionBesideItGoesToTheWindow) {
+  WriteArtwork2x(2 * kArtworkWidth, 2 * kArtworkHeight);
+  app.Backend().SetDeviceScale(2);
+  StartLauncher();
+  HeadlessWindow& back = WindowOf(*FormBack);
+  ASSERT_NE(back.LayeredPicture2x(), nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(back.LayeredPicture2x()), 2 * kArtworkWidth);
+  EXPECT_EQ(cairo_image_surface_get_height(back.LayeredPicture2x()), 2 * kArtworkHeight);
+  EXPECT_EQ(cairo_image_surface_get_width(back.LayeredPicture()), kArtworkWidth);
+  EXPECT_EQ(FormBack->Width(), kArtworkWidth);
+
+  app.Backend().SetDeviceScale(1);
+  ShowLayeredImage(*FormBack, SkinImagePath(), SkinImage2xPath(), 100);
+  std::filesystem::remove(SkinImage2xPath());
+  EXPECT_EQ(back.LayeredPicture2x(), nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(back.LayeredPicture()), kArtworkWidth);
+}
+
+TEST_F(FormBackTest, AMissingOrUnfitArtworkAtTwiceTheResolutionLeavesTheArtworkAlone) {
+  app.Backend().SetDeviceScale(2);
+  StartLauncher();
+  const std::string folder = std::filesystem::path(SkinImagePath()).parent_path().string();
+  const std::string unfit[] = {
+      folder + "/none@2x.png",
+      SkinImagePath(),  // the artwork's own size
+      IniFilePath(false),
+  };
+  for (const std::string& path2x : unfit) {
+    ShowLayeredImage(*FormBack, SkinImagePath(), path2x, 100);
+    HeadlessWindow& back = WindowOf(*FormBack);
+    EXPECT_EQ(back.LayeredPicture2x(), nullptr) << path2x;
+    ASSERT_NE(back.LayeredPicture(), nullptr) << path2x;
+    EXPECT_EQ(FormBack->Width(), kArtworkWidth) << path2x;
+    EXPECT_GT(back.AlphaAt(400, 300), 0) << path2x;
+  }
 }
 
 TEST_F(FormBackTest, ShowingAgainCreatesNoSecondLoginWindow) {

@@ -81,7 +81,15 @@ void LauncherTest::Configure(const std::map<std::string, std::string>& settings,
 }
 
 void LauncherTest::WriteArtwork(int width, int height) {
-  ReplaceFile(SkinImagePath(), [&](const fs::path& path) {
+  WriteArtworkFile(SkinImagePath(), width, height);
+}
+
+void LauncherTest::WriteArtwork2x(int width, int height) {
+  WriteArtworkFile(SkinImage2xPath(), width, height);
+}
+
+void LauncherTest::WriteArtworkFile(const std::string& file, int width, int height) {
+  ReplaceFile(file, [&](const fs::path& path) {
     TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     TCairoPtr cr(cairo_create(surface.get()));
     cairo_set_source_rgba(cr.get(), 0.2, 0.3, 0.6, 0.5);

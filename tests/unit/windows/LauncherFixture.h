@@ -32,6 +32,8 @@ class LauncherTest : public ::testing::Test {
   // bytes that no PNG reader accepts.
   static void WriteArtwork(int width, int height);
   static void WriteUnreadableArtwork();
+  // Writes the artwork at twice the resolution beside it, of the given size.
+  static void WriteArtwork2x(int width, int height);
 
   // Creates the back window as the program entry does and shows it as the
   // message loop does, which creates the login window.
@@ -43,4 +45,7 @@ class LauncherTest : public ::testing::Test {
 
   HeadlessApp app;
   FakeNativeChildren* fakes = nullptr;
+
+ private:
+  static void WriteArtworkFile(const std::string& file, int width, int height);
 };
