@@ -60,6 +60,14 @@ constexpr Spot kPasswordField{769, 362};
 constexpr Spot kSecondServer{663, 320};
 // A place of the artwork that the login window leaves see-through.
 constexpr Spot kArtwork{200, 400};
+// The game's title in the artwork, also left see-through: sharp edges that a picture scaled up
+// to the display's scale would blur.
+struct Area {
+  Spot topLeft;
+  int width;
+  int height;
+};
+constexpr Area kTitleLettering{{140, 190}, 180, 50};
 
 struct LauncherWindows {
   XWindowId back = 0;
@@ -80,6 +88,33 @@ int Occurrences(const std::string& text, const std::string& part) {
 // The status text's yellow; the page's gold lettering is not as green.
 bool IsYellow(Rgb c) {
   return c.red > 230 && c.green > 230 && c.blue < 60;
+}
+
+// The launcher artwork's own pixels at the display's scale (the picture at twice the resolution
+// on a scaled display), for comparison with the screen, by device pixel.
+class ArtworkFile {
+ public:
+  ArtworkFile() {
+    const fs::path skin = fs::path(WGQB_PROGRAM).parent_path() / "Skin";
+    const fs::path file = skin / (kScale == 1 ? "loginback.png" : "loginback@2x.png");
+    surface_.reset(cairo_image_surface_create_from_png(file.c_str()));
+    cairo_surface_flush(surface_.get());
+  }
+  Rgb Pixel(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               y * cairo_image_surface_get_stride(surface_.get());
+    std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+            static_cast<std::uint8_t>(argb)};
+  }
+
+ private:
+  TSurfacePtr surface_;
+};
+
+bool Near(Rgb a, Rgb b) {
+  return std::abs(a.red - b.red) < 16 && std::abs(a.green - b.green) < 16 &&
+         std::abs(a.blue - b.blue) < 16;
 }
 
 class LauncherE2eTest : public DisplayStackTest {
@@ -186,6 +221,17 @@ class LauncherE2eTest : public DisplayStackTest {
     Rgb c = PixelAt(windows, kBrowserCorner);
     return c.blue > 70 && c.red < 90 && c.green < 120;
   }
+  int PixelsUnlike(const ArtworkFile& artwork, const LauncherWindows& windows, Area area) {
+    ScreenRect login = Screen().Geometry(windows.login);
+    Screenshot shot = Screen().Capture();
+    int count = 0;
+    for (int y = Device(area.topLeft.y); y < Device(area.topLeft.y + area.height); ++y) {
+      for (int x = Device(area.topLeft.x); x < Device(area.topLeft.x + area.width); ++x) {
+        count += Near(shot.Pixel(login.x + x, login.y + y), artwork.Pixel(x, y)) ? 0 : 1;
+      }
+    }
+    return count;
+  }
   int YellowPixelsInBrowserArea(const LauncherWindows& windows) {
     ScreenRect login = Screen().Geometry(windows.login);
     Screenshot shot = Screen().Capture();
@@ -210,23 +256,6 @@ class LauncherE2eTest : public DisplayStackTest {
   fs::path record_;
   std::unique_ptr<LauncherProcess> launcher_;
 };
-
-// The launcher artwork's own pixel, for comparison with the screen.
-Rgb ArtworkPixel(Spot spot) {
-  const fs::path artwork = fs::path(WGQB_PROGRAM).parent_path() / "Skin" / "loginback.png";
-  TSurfacePtr surface(cairo_image_surface_create_from_png(artwork.c_str()));
-  cairo_surface_flush(surface.get());
-  const unsigned char* row = cairo_image_surface_get_data(surface.get()) +
-                             spot.y * cairo_image_surface_get_stride(surface.get());
-  std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[spot.x];
-  return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-          static_cast<std::uint8_t>(argb)};
-}
-
-bool Near(Rgb a, Rgb b) {
-  return std::abs(a.red - b.red) < 16 && std::abs(a.green - b.green) < 16 &&
-         std::abs(a.blue - b.blue) < 16;
-}
 
 // Windows of the launcher's process class, as xdotool lists them.
 std::vector<XWindowId> WindowsOfClass(const std::string& name) {
@@ -258,8 +287,12 @@ TEST_F(LauncherE2eTest, TheArtworkAndTheLoginPageDragTogetherOpenLinksAndClose) 
   EXPECT_NE(site.Log().find("GET /wg/launcher/&version=1000 200"), std::string::npos);
   std::this_thread::sleep_for(1s);
   SaveScreenshot("launcher-login-page");
-  EXPECT_TRUE(Near(PixelAt(windows, kArtwork), ArtworkPixel(kArtwork)))
+  const ArtworkFile artwork;
+  EXPECT_TRUE(
+      Near(PixelAt(windows, kArtwork), artwork.Pixel(Device(kArtwork.x), Device(kArtwork.y))))
       << "the artwork shows through the login window";
+  EXPECT_EQ(PixelsUnlike(artwork, windows, kTitleLettering), 0)
+      << "every device pixel of the artwork comes from the picture at the display's scale";
   EXPECT_EQ(YellowPixelsInBrowserArea(windows), 0) << "the page covers the status text";
 
   // A drag on the artwork moves both windows.
