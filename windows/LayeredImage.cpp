@@ -33,8 +33,9 @@ void ShowLayeredImage(TForm& window, const std::string& path, const std::string&
   }
   try {
     picture.Load2xFromFile(path2x);
-  } catch (const EInvalidGraphic&) {
+  } catch (const EInvalidGraphic& error) {
     // Scaled displays show the picture above, scaled up.
+    dbgln_if(DebugArea::Window, "picture ", path2x, " is left out: ", error.what());
   }
   window.UpdateLayeredWindow(picture, ConstantAlphaOf(percent));
 }
