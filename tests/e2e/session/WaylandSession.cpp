@@ -20,13 +20,6 @@ using wgqb::testsupport::WaitUntil;
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr char kWaylandDisplay[] = "wayland-wgqb";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The X display that mutter gives XWayland, as its log announces it.
 std::optional<std::string> AnnouncedXDisplay(const fs::path& log) {
   static const std::regex announcement("Using public X11 display (:[0-9]+)");
@@ -49,6 +42,13 @@ std::optional<fs::path> XAuthorityFile(const fs::path& runtimeDir) {
 }
 
 }  // namespace
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 WaylandSession::WaylandSession(WaylandSessionOptions options) {
   PrepareEnvironment();

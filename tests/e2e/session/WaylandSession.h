@@ -8,6 +8,9 @@
 #include "tests/support/DisplayStackScreen.h"
 #include "tests/unit/core/TestHome.h"
 
+// The whole text of a file (a log), empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& path);
+
 struct WaylandSessionOptions {
   bool xwayland = true;
 };

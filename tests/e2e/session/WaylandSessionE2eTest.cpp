@@ -29,13 +29,6 @@ constexpr char kTitle[] = "星樂霧港奇兵錄";
 // The reason the launcher gives when it finds no X display, in every case.
 constexpr char kNoX11Display[] = "the launcher runs on X11, in a Wayland session through XWayland";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 void Configure(const std::string& origin) {
   fs::create_directories(LauncherDataFolder());
   std::ofstream(LauncherDataFolder() / "lander.ini")
