@@ -359,7 +359,7 @@ bool TForm::UpdateLayeredWindow(const TGraphic& picture, std::uint8_t constantAl
   ApplyBounds(TRect::FromSize(Left(), Top(), picture.Width(), picture.Height()), true);
   if (peer_) {
     // Only a scaled display decodes the sharper version.
-    cairo_surface_t* sharp = peer_->DeviceScale() >= 2 ? picture.Surface2x() : nullptr;
+    cairo_surface_t* sharp = DeviceScale() >= 2 ? picture.Surface2x() : nullptr;
     peer_->SetLayeredPicture(picture.Surface(), sharp, constantAlpha);
   }
   return true;

@@ -97,6 +97,9 @@ class TForm : public TWinControl, public IWindowPeerClient, public IMessageTarge
   // `constantAlpha`; the window takes the picture's size. Needs
   // ExStyle::Layered; returns false without it.
   bool UpdateLayeredWindow(const TGraphic& picture, std::uint8_t constantAlpha);
+  // Device pixels per logical pixel of the window's display (1 without a
+  // native window).
+  int DeviceScale() const { return peer_ ? peer_->DeviceScale() : 1; }
 
   void SetForeground();
   void SetActive();

@@ -31,11 +31,15 @@ void ShowLayeredImage(TForm& window, const std::string& path, const std::string&
     window.UpdateLayeredWindow(TBitmap(window.Width(), window.Height()), ConstantAlphaOf(percent));
     return;
   }
-  try {
-    picture.Load2xFromFile(path2x);
-  } catch (const EInvalidGraphic& error) {
-    // Scaled displays show the picture above, scaled up.
-    dbgln_if(DebugArea::Window, "picture ", path2x, " is left out: ", error.what());
+  // Only a scaled display reads the sharper picture: the start at scale 1
+  // does not wait for a file it would never show.
+  if (window.DeviceScale() >= 2) {
+    try {
+      picture.Load2xFromFile(path2x);
+    } catch (const EInvalidGraphic& error) {
+      // Scaled displays show the picture above, scaled up.
+      dbgln_if(DebugArea::Window, "picture ", path2x, " is left out: ", error.what());
+    }
   }
   window.UpdateLayeredWindow(picture, ConstantAlphaOf(percent));
 }
