@@ -1,6 +1,7 @@
 #include "platform/gtk/WebEngineLoader.h"
 
 #include <dlfcn.h>
+#include <glib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,10 +34,20 @@ std::unique_ptr<IBrowserFactory> LoadEngine(const std::string& path) {
   return std::unique_ptr<IBrowserFactory>(create());
 }
 
+// Every view paints without the engine's compositor (its settings say so too). Said once for the
+// whole engine, before its first settings, the engine also skips probing GL for a compositor it
+// would not use: about an eighth of a second on the way to the first page without a GPU. A
+// player's own choice in the environment stands.
+void PaintWithoutCompositor() {
+  g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+}
+
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
-    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {}
+    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {
+  PaintWithoutCompositor();
+}
 
 TGtkWebEngineLoader::~TGtkWebEngineLoader() = default;
 

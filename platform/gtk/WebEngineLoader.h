@@ -12,7 +12,8 @@
 // The web engine as the program sees it: the module at `modulePath` is set up
 // when a view, or a clear of the website data, first needs it, so that the
 // program's own windows reach the screen without waiting for WebKitGTK to
-// load. Construct it on the GUI thread.
+// load. Construct it on the GUI thread before any other thread starts: it sets
+// the engine's environment.
 class TGtkWebEngineLoader : public virtual IBrowserFactory {
  public:
   explicit TGtkWebEngineLoader(std::string modulePath);
