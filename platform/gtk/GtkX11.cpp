@@ -46,6 +46,15 @@ guint32 X11ServerTime(GdkWindow* window) {
   return gdk_x11_get_server_time(window);
 }
 
+void X11LoadBitmapHelper() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+    return;
+  }
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  XFreePixmap(x, XCreatePixmap(x, DefaultRootWindow(x), 1, 1, 1));
+}
+
 void X11SetBoundingShape(GdkWindow* window, const cairo_region_t* region) {
   if (window == nullptr || !GDK_IS_X11_WINDOW(window)) {
     return;

@@ -15,6 +15,9 @@ guint32 X11ServerTime(GdkWindow* window);
 // device pixels; nullptr removes it. GDK applies a toplevel's shape only before it is
 // mapped, while the launcher's windows change theirs while shown.
 void X11SetBoundingShape(GdkWindow* window, const cairo_region_t* region);
+// Xlib loads its cursor helper library the first time a program makes a bitmap, as a window's
+// shape does: made here at once, so that the load does not wait later behind a long one.
+void X11LoadBitmapHelper();
 // Waits, at most `limit`, until the window manager has taken a shown window
 // in (held) or let go of a hidden one (!held), as its WM_STATE tells. A
 // window hidden or shown again before the window manager has done with the

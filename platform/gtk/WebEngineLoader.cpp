@@ -1,7 +1,7 @@
 #include "platform/gtk/WebEngineLoader.h"
 
 #include <dlfcn.h>
-#include <glib.h>
+#include <gio/gio.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/Application.h"
+#include "platform/gtk/GtkX11.h"
 #include "platform/gtk/WebEngineModule.h"
 
 namespace {
@@ -58,6 +59,17 @@ std::string TGtkWebEngineLoader::ModuleBesideProgram() {
 }
 
 void TGtkWebEngineLoader::PreloadInBackground() {
+  // Mapping the engine's libraries takes a core for about a third of a second and the process's
+  // memory map with it: with two cores it holds the artwork back by more than it brings the first
+  // page forward, and the first view loads the module itself.
+  if (std::thread::hardware_concurrency() <= 2) {
+    return;
+  }
+  // The module's libraries hold the dynamic loader's lock for as long as they take to load. What
+  // the toolkit loads on first use, GIO's modules when the first window asks for its style and
+  // Xlib's helper with the first shape, is loaded now, so that the first window does not wait.
+  g_vfs_get_default();
+  X11LoadBitmapHelper();
   preload_.emplace(modulePath_);
 }
 

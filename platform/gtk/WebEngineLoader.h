@@ -24,9 +24,11 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
                                                   const TBrowserSettings& settings) override;
   void ClearWebsiteData() override;
 
-  // Maps the module into memory on a thread of its own, for the first view to
-  // find it there. Call once the toolkit has started: its start changes the
-  // environment, which the module's libraries read as they load.
+  // On a machine with more than two cores, maps the module into memory on a
+  // thread of its own, for the first view to find it there; the toolkit's own
+  // modules are loaded first, on this thread.
+  // Call once the toolkit has started: its start changes the environment,
+  // which the module's libraries read as they load.
   void PreloadInBackground();
 
   // The module's path: "wgqb-webengine.so" in the program's own folder.
