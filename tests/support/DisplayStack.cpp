@@ -102,6 +102,9 @@ DisplayStack::DisplayStack(DisplayStackOptions options)
   try {
     CreateFolders();
     environment_->Set("GDK_SCALE", std::to_string(options.scale));
+    if (options.sessionBus) {
+      StartSessionBus();
+    }
     StartServer(options);
     StartWindowManager();
     if (options.compositor) {
@@ -126,6 +129,7 @@ void DisplayStack::Shutdown() {
   windowManager_.reset();
   screen_.reset();
   server_.reset();
+  sessionBus_.reset();
   environment_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
@@ -166,6 +170,16 @@ void DisplayStack::StartServer(const DisplayStackOptions& options) {
   displayName_ = ":" + ReadDisplayNumber(numberPipe.ReadEnd(), kStartTimeout);
   environment_->Set("DISPLAY", displayName_);
   screen_ = std::make_unique<ScreenProbe>(displayName_);
+}
+
+// Where a desktop session's bus listens: "bus" in the runtime folder.
+void DisplayStack::StartSessionBus() {
+  const auto socket = root_ / "runtime/bus";
+  const std::string address = "unix:path=" + socket.string();
+  sessionBus_ =
+      Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
+            "dbus-daemon.log", [&] { return std::filesystem::exists(socket); });
+  environment_->Set("DBUS_SESSION_BUS_ADDRESS", address);
 }
 
 void DisplayStack::StartWindowManager() {

@@ -22,12 +22,16 @@ struct DisplayStackOptions {
   int height = 768;
   bool compositor = true;
   bool tray = false;
+  // A session bus of the stack's own, as a desktop session has; without one, the first program
+  // that asks for the bus starts one for the display and pays for it alone.
+  bool sessionBus = false;
   // The GTK scale (GDK_SCALE) of the programs started while the stack lives.
   int scale = 1;
 };
 
 // The desktop an end-to-end test runs on: Xvfb on a free display number, openbox, xcompmgr and,
-// on request, trayer (a bottom panel with a system tray that reserves its strip of the screen).
+// on request, trayer (a bottom panel with a system tray that reserves its strip of the screen)
+// and a session bus.
 // Each is a process of its own, started here, waited for until ready, and stopped by its pid.
 // While the stack lives, DISPLAY names it, and HOME and the XDG_* folders point into a temporary
 // folder of its own (removed at the end), so nothing touches the real user's folders.
@@ -57,6 +61,7 @@ class DisplayStack {
   void CreateFolders();
   void StartServer(const DisplayStackOptions& options);
   void StartWindowManager();
+  void StartSessionBus();
   std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
                                       const std::string& logName,
                                       const std::function<bool()>& ready);
@@ -69,6 +74,7 @@ class DisplayStack {
   std::unique_ptr<ChildProcess> windowManager_;
   std::unique_ptr<ChildProcess> compositor_;
   std::unique_ptr<ChildProcess> tray_;
+  std::unique_ptr<ChildProcess> sessionBus_;
 };
 
 // Polls done until it holds or the timeout passes; idle runs between polls (pass one that

@@ -1,13 +1,15 @@
-// wgqb-bench-launcher [RUNS]: the launcher against the demo site, each figure next to the least
-// program that does the same (wgqb-bench-bare-image, wgqb-bench-bare-view) and to chromium in app
-// mode, the browser a player would use instead.
+// wgqb-bench-launcher [RUNS] [--starts]: the launcher against the demo site, each figure next to
+// the least program that does the same (wgqb-bench-bare-image, wgqb-bench-bare-view) and to
+// chromium in app mode, the browser a player would use instead.
 //
-// Starts its own display stack (Xvfb, openbox, xcompmgr, a tray) and demo sites, and prints
-// medians of RUNS runs (5 unless given) of: process start to the artwork and to the login page on
-// screen; summed PSS of the process tree with the game page running; wake-ups and CPU time of the
-// tree while idle on the login page, with a game page that runs nothing, and (the launcher) with
-// the game hidden in the tray by the boss key; the frame rate of a page of moving sprites in a
-// window that fills the work area. Times are read off the screen, as the player sees them.
+// Starts its own display stack (Xvfb, openbox, xcompmgr, a tray, a session bus) and demo sites,
+// starts each program once unmeasured, and prints medians of RUNS runs (5 unless given) of: process
+// start to the artwork and to the login page on screen; summed PSS of the process tree with the
+// game page running; wake-ups and CPU time of the tree while idle on the login page, with a game
+// page that runs nothing, and (the launcher) with the game hidden in the tray by the boss key; the
+// frame rate of a page of moving sprites in a window that fills the work area. Times are read off
+// the screen, as the player sees them. With --starts, only the two start figures, without the
+// idle cost after them.
 
 #include <unistd.h>
 
@@ -60,19 +62,24 @@ IdleCost Idle(pid_t pid) {
 
 class Bench {
  public:
-  Bench(wgqb::testsupport::DisplayStack& stack, const fs::path& bin)
+  Bench(wgqb::testsupport::DisplayStack& stack, const fs::path& bin, bool startsOnly)
       : stack_(stack),
         bin_(bin),
+        startsOnly_(startsOnly),
         site_(Site("game")),
         stillSite_(Site("still")),
         framesSite_(Site("frames")),
         programs_(stack, bin, site_) {}
 
   void Run(int runs) {
+    WarmUp();
     for (int run = 0; run < runs; ++run) {
       const std::string n = std::to_string(run);
       std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
       Starts(n);
+      if (startsOnly_) {
+        continue;
+      }
       Games(n);
       StillGames(n);
       FrameRates(n);
@@ -84,6 +91,17 @@ class Bench {
   DemoSite Site(const std::string& gamePage) {
     return DemoSite(bin_ / "wgqb-demosite", stack_.Root() / ("site-" + gamePage),
                     {"--game-page", gamePage});
+  }
+
+  // One start of each program, not counted: the first GTK program on a display chooses its
+  // visuals through GL and leaves them on the root window for the later ones, as the programs of
+  // a player's session have done long before, and the first start reads the libraries from disk.
+  void WarmUp() {
+    std::fprintf(stderr, "warming up\n");
+    programs_.LauncherStart("launcher-warm-up");
+    programs_.BareImageStart("bare-image-warm-up");
+    programs_.BareViewStart("bare-view-warm-up");
+    programs_.ChromiumStart("chromium-warm-up");
   }
 
   // Each program until its login page shows, then idle on it.
@@ -100,7 +118,7 @@ class Bench {
   template <class Program>
   void RecordStart(const Shown<Program>& start, Column column) {
     Add(start.milliseconds, figures_.loginPage.*column);
-    if (start.milliseconds) {
+    if (start.milliseconds && !startsOnly_) {
       RecordIdle(Idle(start.program->Pid()), figures_.loginWakeups, figures_.loginCpu, column,
                  "on the login page");
     }
@@ -189,6 +207,9 @@ class Bench {
                 {{Peer::kBare, 1.3}});
     PrintFigure("start to login page on screen", "ms", figures_.loginPage,
                 {{Peer::kChromium, 0.8}});
+    if (startsOnly_) {
+      return;
+    }
     PrintFigure("PSS of the tree, game page running (launcher: login page alive too)", "MiB",
                 figures_.pss, {{Peer::kChromium, 1.0}});
     PrintFigure("RSS of the tree, game page running", "MiB", figures_.rss);
@@ -209,6 +230,7 @@ class Bench {
 
   wgqb::testsupport::DisplayStack& stack_;
   fs::path bin_;
+  bool startsOnly_;
   DemoSite site_;
   DemoSite stillSite_;
   DemoSite framesSite_;
@@ -220,15 +242,17 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-  if (argc > 2 || runs < 1) {
-    std::fprintf(stderr, "usage: wgqb-bench-launcher [RUNS]\n");
+  const bool startsOnly = argc > 1 && std::string(argv[argc - 1]) == "--starts";
+  const int given = argc - (startsOnly ? 2 : 1);
+  const int runs = given == 1 ? std::atoi(argv[1]) : 5;
+  if (given > 1 || runs < 1) {
+    std::fprintf(stderr, "usage: wgqb-bench-launcher [RUNS] [--starts]\n");
     return 2;
   }
   try {
     const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-    wgqb::testsupport::DisplayStack stack({.tray = true});
-    Bench(stack, bin).Run(runs);
+    wgqb::testsupport::DisplayStack stack({.tray = true, .sessionBus = true});
+    Bench(stack, bin, startsOnly).Run(runs);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wgqb-bench-launcher: %s\n", error.what());
