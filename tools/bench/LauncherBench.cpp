@@ -1,5 +1,5 @@
-// wgqb-bench-launcher [RUNS] [--starts]: the launcher against the demo site, each figure next to
-// the least program that does the same (wgqb-bench-bare-image, wgqb-bench-bare-view) and to
+// wgqb-bench-launcher [RUNS] [--starts | --frames]: the launcher against the demo site, each figure
+// next to the least program that does the same (wgqb-bench-bare-image, wgqb-bench-bare-view) and to
 // chromium in app mode, the browser a player would use instead.
 //
 // Starts its own display stack (Xvfb, openbox, xcompmgr, a tray, a session bus) and demo sites,
@@ -9,7 +9,7 @@
 // page that runs nothing, and (the launcher) with the game hidden in the tray by the boss key; the
 // frame rate of a page of moving sprites in a window that fills the work area. Times are read off
 // the screen, as the player sees them. With --starts, only the two start figures, without the
-// idle cost after them.
+// idle cost after them; with --frames, only the frame rate.
 
 #include <unistd.h>
 
@@ -50,6 +50,8 @@ void Add(std::optional<double> value, std::vector<double>& into) {
 
 using Column = std::vector<double> Samples::*;
 
+enum class Scope { kAll, kStarts, kFrames };
+
 struct Figures {
   Samples artwork, loginPage, pss, rss, fps;
   Samples loginWakeups, loginCpu, gameWakeups, gameCpu, trayWakeups, trayCpu;
@@ -62,10 +64,10 @@ IdleCost Idle(pid_t pid) {
 
 class Bench {
  public:
-  Bench(wgqb::testsupport::DisplayStack& stack, const fs::path& bin, bool startsOnly)
+  Bench(wgqb::testsupport::DisplayStack& stack, const fs::path& bin, Scope scope)
       : stack_(stack),
         bin_(bin),
-        startsOnly_(startsOnly),
+        scope_(scope),
         site_(Site("game")),
         stillSite_(Site("still")),
         framesSite_(Site("frames")),
@@ -76,13 +78,16 @@ class Bench {
     for (int run = 0; run < runs; ++run) {
       const std::string n = std::to_string(run);
       std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
-      Starts(n);
-      if (startsOnly_) {
-        continue;
+      if (scope_ != Scope::kFrames) {
+        Starts(n);
       }
-      Games(n);
-      StillGames(n);
-      FrameRates(n);
+      if (scope_ == Scope::kAll) {
+        Games(n);
+        StillGames(n);
+      }
+      if (scope_ != Scope::kStarts) {
+        FrameRates(n);
+      }
     }
     Print(runs);
   }
@@ -118,7 +123,7 @@ class Bench {
   template <class Program>
   void RecordStart(const Shown<Program>& start, Column column) {
     Add(start.milliseconds, figures_.loginPage.*column);
-    if (start.milliseconds && !startsOnly_) {
+    if (start.milliseconds && scope_ == Scope::kAll) {
       RecordIdle(Idle(start.program->Pid()), figures_.loginWakeups, figures_.loginCpu, column,
                  "on the login page");
     }
@@ -202,14 +207,32 @@ class Bench {
   void Print(int runs) const {
     std::printf("runs: %d; cores: %ld; load average at the end: %s", runs,
                 sysconf(_SC_NPROCESSORS_ONLN), ReadFile("/proc/loadavg").c_str());
-    const Target wakeupsOfBare{Peer::kBare, 1.0};
+    // Each frame of a page drawn without the engine's compositor goes through a fresh
+    // shared-memory buffer, so the kernel's cost of a first touch of such memory bounds the frame
+    // rate where page faults are dear, as in a virtual machine.
+    std::printf("kernel huge pages for shared memory: %s",
+                ReadFile("/sys/kernel/mm/transparent_hugepage/shmem_enabled").c_str());
+    if (scope_ != Scope::kFrames) {
+      PrintStarts();
+    }
+    if (scope_ == Scope::kAll) {
+      PrintIdleAndMemory();
+    }
+    if (scope_ != Scope::kStarts) {
+      PrintFigure("frame rate, sprites page filling the work area", "fps", figures_.fps,
+                  {{Peer::kBare, 0.95, true}, {Peer::kChromium, 1.0, true}});
+    }
+  }
+
+  void PrintStarts() const {
     PrintFigure("start to artwork on screen (bare: the image program)", "ms", figures_.artwork,
                 {{Peer::kBare, 1.3}});
     PrintFigure("start to login page on screen", "ms", figures_.loginPage,
                 {{Peer::kChromium, 0.8}});
-    if (startsOnly_) {
-      return;
-    }
+  }
+
+  void PrintIdleAndMemory() const {
+    const Target wakeupsOfBare{Peer::kBare, 1.0};
     PrintFigure("PSS of the tree, game page running (launcher: login page alive too)", "MiB",
                 figures_.pss, {{Peer::kChromium, 1.0}});
     PrintFigure("RSS of the tree, game page running", "MiB", figures_.rss);
@@ -220,8 +243,6 @@ class Bench {
     PrintFigure("hidden in the tray by the boss key: wake-ups", "1/s", figures_.trayWakeups,
                 {{Peer::kNone, 2.0}});
     PrintFigure("hidden in the tray by the boss key: CPU", "% of a core", figures_.trayCpu);
-    PrintFigure("frame rate, sprites page filling the work area", "fps", figures_.fps,
-                {{Peer::kBare, 0.95, true}, {Peer::kChromium, 1.0, true}});
     std::printf("threads that woke most (summed by name), in the last run:\n");
     for (const auto& [what, busiest] : busiest_) {
       PrintBusiest(what, busiest, 5);
@@ -230,7 +251,7 @@ class Bench {
 
   wgqb::testsupport::DisplayStack& stack_;
   fs::path bin_;
-  bool startsOnly_;
+  Scope scope_;
   DemoSite site_;
   DemoSite stillSite_;
   DemoSite framesSite_;
@@ -239,20 +260,26 @@ class Bench {
   std::map<std::string, std::vector<ThreadWakeups>> busiest_;
 };
 
+Scope ScopeOf(const std::string& option) {
+  return option == "--starts"   ? Scope::kStarts
+         : option == "--frames" ? Scope::kFrames
+                                : Scope::kAll;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool startsOnly = argc > 1 && std::string(argv[argc - 1]) == "--starts";
-  const int given = argc - (startsOnly ? 2 : 1);
+  const Scope scope = argc > 1 ? ScopeOf(argv[argc - 1]) : Scope::kAll;
+  const int given = argc - (scope == Scope::kAll ? 1 : 2);
   const int runs = given == 1 ? std::atoi(argv[1]) : 5;
   if (given > 1 || runs < 1) {
-    std::fprintf(stderr, "usage: wgqb-bench-launcher [RUNS] [--starts]\n");
+    std::fprintf(stderr, "usage: wgqb-bench-launcher [RUNS] [--starts | --frames]\n");
     return 2;
   }
   try {
     const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
     wgqb::testsupport::DisplayStack stack({.tray = true, .sessionBus = true});
-    Bench(stack, bin, startsOnly).Run(runs);
+    Bench(stack, bin, scope).Run(runs);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wgqb-bench-launcher: %s\n", error.what());
