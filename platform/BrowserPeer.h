@@ -33,6 +33,9 @@ struct TBrowserSettings {
   TDisabledPopupMenus DisabledPopupMenus;
   // Letters whose Ctrl shortcut does nothing ("N": Ctrl+N opens no window).
   std::string DisableCtrlShortcuts;
+  // The page draws new frames all the time (a game): it is rendered for its frame rate rather
+  // than for the least memory.
+  bool Animated = false;
 };
 
 // The three kinds of browser of the launcher. Every one has no context menu
@@ -55,7 +58,8 @@ inline TBrowserSettings GameBrowserSettings() {
                                    .EnablesFormsAutoComplete = true,
                                    .EnableThemes = true},
           .DisabledPopupMenus = {.rcmAll = true},
-          .DisableCtrlShortcuts = "N"};
+          .DisableCtrlShortcuts = "N",
+          .Animated = true};
 }
 
 inline TBrowserSettings AnnouncementBrowserSettings() {

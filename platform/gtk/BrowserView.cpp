@@ -10,6 +10,7 @@
 #include "platform/gtk/BrowserPageScript.h"
 #include "platform/gtk/BrowserPopupWindow.h"
 #include "platform/gtk/BrowserSession.h"
+#include "platform/gtk/RenderDevice.h"
 
 namespace {
 
@@ -70,14 +71,48 @@ WebKitSettings* NewEngineSettings() {
   // Pages of the platform open windows from their own scripts.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  // Without a GPU the engine's compositor renders through a software GL: painting the page
-  // straight into shared memory draws a canvas game faster, holds about a third less memory
-  // and wakes less often. Pages still get WebGL.
-  webkit_settings_set_hardware_acceleration_policy(settings,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // No view ever goes back: a page left is not kept alive.
   webkit_settings_set_enable_page_cache(settings, FALSE);
   return settings;
+}
+
+bool HasGpu() {
+  static const bool gpu = HasUsableGpu();
+  return gpu;
+}
+
+// A page painted without the engine's compositor goes straight into shared memory: it holds less
+// and wakes less, but every frame takes a fresh buffer, which a page that animates all the time
+// pays for in page faults. Such a page goes through the compositor, which keeps its buffers.
+// Pages get WebGL either way.
+void ApplyRendering(WebKitSettings* engine, bool animated) {
+  webkit_settings_set_hardware_acceleration_policy(
+      engine, animated ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // On software GL, a 2D canvas draws about twice as fast on the CPU.
+  webkit_settings_set_enable_2d_canvas_acceleration(engine, HasGpu());
+}
+
+constexpr char kDrawsDirectly[] = "wgqb-draws-directly";
+
+// Without a GPU, GTK's second buffer for a window costs the X server a fresh window-sized pixmap
+// every frame; the window showing an animated page draws straight into itself instead. Drawn so,
+// pictures reach the X server only when the window's surface is flushed, which GTK does only for
+// its own buffers: every frame is flushed once the whole window has drawn.
+void DrawWindowWithoutSecondBuffer(GtkWidget* view) {
+  GtkWidget* window = gtk_widget_get_toplevel(view);
+  if (!gtk_widget_is_toplevel(window) || g_object_get_data(G_OBJECT(window), kDrawsDirectly)) {
+    return;
+  }
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_widget_set_double_buffered(window, FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_signal_connect_after(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr) -> gboolean {
+                           cairo_surface_flush(cairo_get_target(cr));
+                           return FALSE;
+                         }),
+                         nullptr);
+  g_object_set_data(G_OBJECT(window), kDrawsDirectly, GINT_TO_POINTER(TRUE));
 }
 
 }  // namespace
@@ -87,6 +122,7 @@ TGtkBrowserView::TGtkBrowserView(IBrowserPeerClient& client, const TBrowserSetti
       settings_(settings),
       engineSettings_(AdoptObject(NewEngineSettings())),
       content_(AdoptObject(webkit_user_content_manager_new())) {
+  ApplyRendering(engineSettings_.get(), settings_.Animated);
   AddPageContent(content_.get(), settings_);
   view_ = RefObject(
       TGtkBrowserSession::Instance().NewView(engineSettings_.get(), content_.get(), nullptr));
@@ -106,6 +142,8 @@ TGtkBrowserView::~TGtkBrowserView() {
 
 void TGtkBrowserView::ConnectSignals() {
   WebKitWebView* view = view_.get();
+  g_signal_connect_swapped(view, "hierarchy-changed",
+                           G_CALLBACK(+[](TGtkBrowserView* self) { self->PlaceAnimated(); }), this);
   g_signal_connect(view, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
                                   WebKitPolicyDecisionType type, gpointer self) -> gboolean {
@@ -199,9 +237,17 @@ std::string TGtkBrowserView::LocationURL() const {
 
 void TGtkBrowserView::ApplySettings(const TBrowserSettings& settings) {
   settings_ = settings;
+  ApplyRendering(engineSettings_.get(), settings_.Animated);
+  PlaceAnimated();
   webkit_user_content_manager_remove_all_scripts(content_.get());
   webkit_user_content_manager_remove_all_style_sheets(content_.get());
   AddPageContent(content_.get(), settings_);
+}
+
+void TGtkBrowserView::PlaceAnimated() {
+  if (settings_.Animated && !HasGpu()) {
+    DrawWindowWithoutSecondBuffer(GTK_WIDGET(view_.get()));
+  }
 }
 
 void TGtkBrowserView::SetTargetHandle(THandle handle) {

@@ -33,6 +33,8 @@ class TGtkBrowserView : public IBrowserPeer {
 
  private:
   void ConnectSignals();
+  // Fits the window the view is in to an animated page, once the view is in one.
+  void PlaceAnimated();
   // Runs `action` now, or, inside a navigation decision, once it is made.
   void RunOrDefer(std::function<void()> action);
   bool BeforeNavigate(const std::string& url);

@@ -10,6 +10,7 @@
 
 #include "platform/Application.h"
 #include "platform/gtk/GtkX11.h"
+#include "platform/gtk/RenderDevice.h"
 #include "platform/gtk/WebEngineModule.h"
 
 namespace {
@@ -35,19 +36,20 @@ std::unique_ptr<IBrowserFactory> LoadEngine(const std::string& path) {
   return std::unique_ptr<IBrowserFactory>(create());
 }
 
-// Every view paints without the engine's compositor (its settings say so too). Said once for the
-// whole engine, before its first settings, the engine also skips probing GL for a compositor it
-// would not use: about an eighth of a second on the way to the first page without a GPU. A
-// player's own choice in the environment stands.
-void PaintWithoutCompositor() {
-  g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+// Without a GPU the engine's compositor runs on Mesa's software GL, and the engine paints a
+// page's layers faster on the CPU than through it. Set before any other thread starts, and
+// inherited by the web process; a player's own choice in the environment stands.
+void PaintLayersOnCpuWithoutGpu() {
+  if (!HasUsableGpu()) {
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+  }
 }
 
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
     : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {
-  PaintWithoutCompositor();
+  PaintLayersOnCpuWithoutGpu();
 }
 
 TGtkWebEngineLoader::~TGtkWebEngineLoader() = default;
