@@ -208,8 +208,8 @@ class Bench {
     std::printf("runs: %d; cores: %ld; load average at the end: %s", runs,
                 sysconf(_SC_NPROCESSORS_ONLN), ReadFile("/proc/loadavg").c_str());
     // Each frame of a page drawn without the engine's compositor goes through a fresh
-    // shared-memory buffer, so the kernel's cost of a first touch of such memory bounds the frame
-    // rate where page faults are dear, as in a virtual machine.
+    // shared-memory buffer, so where page faults are dear, as in a virtual machine, the kernel's
+    // cost of a first touch of such memory weighs on the WebKitGTK programs' frame rates.
     std::printf("kernel huge pages for shared memory: %s",
                 ReadFile("/sys/kernel/mm/transparent_hugepage/shmem_enabled").c_str());
     if (scope_ != Scope::kFrames) {
