@@ -95,14 +95,18 @@ class AnnouncementE2eTest : public DisplayStackTest {
     return site_->Log().find(line) != std::string::npos;
   }
 
-  void CloseLauncherAndExpectCode0() {
-    std::optional<XWindowId> back;
+  std::optional<XWindowId> BackWindow() {
     for (XWindowId window : Screen().FindWindows(kTitle)) {
       if (!Screen().TransientFor(window)) {
-        back = window;
+        return window;
       }
     }
-    ASSERT_TRUE(back);
+    return std::nullopt;
+  }
+
+  void CloseLauncherAndExpectCode0() {
+    std::optional<XWindowId> back;
+    ASSERT_TRUE(WaitUntil([&] { return (back = BackWindow()).has_value(); }, 30s));
     AskWindowToClose(*back);
     EXPECT_EQ(launcher_->WaitForExit(5s), 0);
   }
