@@ -119,7 +119,7 @@ class InstallLifeE2eTest : public DisplayStackTest {
                                 ShellQuote(WGQB_BIN_DIR) + " " + ShellQuote(WGQB_ICONS_DIR) + " " +
                                 kNewerVersion + " " + ShellQuote(setup.string());
     EXPECT_EQ(RunCommand(command), 0);
-    return SignInstaller(setup, secretKey).value_or("");
+    return SignInstaller(setup, kNewerVersion, secretKey).value_or("");
   }
 
   void ExpectEntry(const fs::path& entry, const std::string& name, const std::string& exec) {

@@ -62,8 +62,9 @@ class UpdateProgressE2eTest : public DisplayStackTest {
     std::ofstream(installer) << demo.rdbuf() << "#" << std::string(kInstallerPadding, 'x') << "\n";
     const TSigningKeys keys = GenerateSigningKeys();
     publicKey_ = keys.PublicKey;
-    return {"--offer-update",   "1.0.0.5",     "--installer",
-            installer.string(), "--signature", SignInstaller(installer, keys.SecretKey).value(),
+    return {"--offer-update",   "1.0.0.5",
+            "--installer",      installer.string(),
+            "--signature",      SignInstaller(installer, "1.0.0.5", keys.SecretKey).value(),
             "--installer-rate", kInstallerRate};
   }
 
