@@ -20,6 +20,8 @@ constexpr const char* kInstallerDownload = "Setup_tolu9rvk";
 // A download that was broken off leaves its partial file under this prefix.
 constexpr const char* kPartialDownload = "Setup_tolu9rvk.part";
 constexpr const char* kWebSession = "WebSession";
+// The installer's lock, which it keeps in the data folder.
+constexpr const char* kInstallerLock = ".setup.lock";
 
 const char* const kSystemFolders[] = {"/",    "/bin",   "/boot",  "/dev",    "/etc",    "/home",
                                       "/lib", "/lib32", "/lib64", "/libx32", "/media",  "/mnt",
@@ -100,6 +102,7 @@ TOwnedNames OwnedNames(const std::string& folder, const std::string& executable)
   if (IsDataFolder(folder)) {
     owned.Files.insert(FileName(IniFilePath(false)));
     owned.Files.insert(FileName(IniFilePath(true)));
+    owned.Files.insert(kInstallerLock);
     owned.Trees.insert(kWebSession);
   }
   return owned;

@@ -17,7 +17,7 @@ struct TRemovalPlan {
 // The plan for the launcher installed at `executable`. Its whole folder goes
 // only when everything in it is the launcher's (the program, its web engine
 // module, Skin/ with the artwork, the helper programs, what the launcher
-// writes there itself, stale partial downloads, empty folders) and the folder
+// and its installer write there, stale partial downloads, empty folders) and the folder
 // is none of the user's or the system's own folders and is not reached
 // through a link. Otherwise only the launcher's own files in it go, and the
 // folder stays. When the whole data folder goes, so does the platform's

@@ -128,6 +128,7 @@ TEST_F(ProgramRemovalTest, InTheDataFolderTheSettingsAndWebsiteDataAreTheLaunche
   const fs::path folder = home_.DataFolder();
   InstallLauncher(folder);
   WriteFile(folder / "UpGrade.ini", "[Common]\n");
+  WriteFile(folder / ".setup.lock", "");
   WriteFile(folder / "WebSession" / "cookies.sqlite", "cookies");
   fs::create_directory_symlink(home_.Root(), folder / "WebSession" / "a link inside");
 
