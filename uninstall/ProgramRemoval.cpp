@@ -150,11 +150,11 @@ void AddEverythingIn(const fs::path& folder, TRemovalPlan& plan) {
   plan.EmptyFolders.insert(plan.EmptyFolders.end(), folders.rbegin(), folders.rend());
 }
 
-TRemovalPlan OwnFilesOnly(const std::string& folder, const TOwnedNames& owned) {
+TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
   TRemovalPlan plan;
   for (const std::string& name : owned.Files) {
-    if (TypeOf(folder + "/" + name) == fs::file_type::regular) {
-      plan.Files.push_back(folder + "/" + name);
+    if (TypeOf(folder / name) == fs::file_type::regular) {
+      plan.Files.push_back((folder / name).string());
     }
   }
   std::error_code error;
@@ -165,12 +165,12 @@ TRemovalPlan OwnFilesOnly(const std::string& folder, const TOwnedNames& owned) {
     }
   }
   for (const std::string& name : owned.Trees) {
-    if (TypeOf(folder + "/" + name) == fs::file_type::directory) {
-      AddEverythingIn(folder + "/" + name, plan);
+    if (TypeOf(folder / name) == fs::file_type::directory) {
+      AddEverythingIn(folder / name, plan);
     }
   }
-  if (TypeOf(folder + "/" + kSkinFolder) == fs::file_type::directory) {
-    plan.EmptyFolders.push_back(folder + "/" + kSkinFolder);
+  if (TypeOf(folder / kSkinFolder) == fs::file_type::directory) {
+    plan.EmptyFolders.push_back((folder / kSkinFolder).string());
   }
   return plan;
 }
