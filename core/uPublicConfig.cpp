@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/IntegerText.h"
+#include "core/TextEncoding.h"
 #include "core/uPublicUnit.h"
 
 namespace {
@@ -96,7 +97,17 @@ bool IsVersionInUpgradeRange(const std::string& rangeList) {
   if (rangeList.empty()) {
     return true;
   }
-  const std::string list = rangeList + ",";
+  std::string_view read = rangeList;
+  // A list that filled the reader's buffer may have been cut anywhere in its
+  // last item ("10000-10010" into "1000"): that item is not used.
+  if (Utf8ToUtf16Le(rangeList).size() / 2 >= IniBufferUnits - 1) {
+    const std::size_t lastComma = read.rfind(',');
+    if (lastComma == std::string_view::npos) {
+      return false;
+    }
+    read = read.substr(0, lastComma);
+  }
+  const std::string list = std::string(read) + ",";
   std::size_t start = 0;
   while (start < list.size()) {
     const std::size_t comma = list.find(',', start);

@@ -50,5 +50,7 @@ std::string ReadLastUpgradeVersion();
 int VersionNumber(std::string_view versionText);
 
 // Whether ClientVersion is in a list such as "900-999,1000,1005-1010". An
-// empty list holds every build; an empty item ends the list.
+// empty list holds every build; an empty item ends the list. A list as long as
+// an ini value can be read (IniBufferUnits - 1 UTF-16 units) may have been cut:
+// its last item counts for nothing.
 bool IsVersionInUpgradeRange(const std::string& rangeList);

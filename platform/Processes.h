@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The processes that run on this system, as far as this user can see them.
+// The processes of this user (the real user of the calling process) that run
+// on this system; another user's copy of a program is none of its business.
 
 struct TRunningProcess {
   std::uint32_t Id = 0;

@@ -62,7 +62,8 @@ wait_for_file() {
   done
 }
 
-# Signed updates: a demo key pair made once, and the demo installer's signature.
+# Signed updates: a demo key pair made once, and the demo installer's signature
+# as the version the site offers (a packed installer names it in its header).
 # The demo key is sealed with a fixed passphrase, given on standard input so
 # that the tool never prompts.
 KEY_DIR="$DEMO/keys"
@@ -79,7 +80,9 @@ if [ -n "${WGQB_DEMO_OFFER_UPDATE:-}" ]; then
   INSTALLER="$DEMO/Setup_XLWG-$WGQB_DEMO_OFFER_UPDATE"
   sh tools/installer/make-setup.sh "$BIN" assets/icons "$WGQB_DEMO_OFFER_UPDATE" "$INSTALLER"
 fi
-SIGNATURE=$(echo "$DEMO_PASSPHRASE" | "$BIN/wgqb-sign" sign "$KEY_DIR/update.key" "$INSTALLER" 2>/dev/null |
+OFFERED_VERSION=${WGQB_DEMO_OFFER_UPDATE:-1.0.0.0}
+SIGNATURE=$(echo "$DEMO_PASSPHRASE" |
+  "$BIN/wgqb-sign" sign "$KEY_DIR/update.key" "$INSTALLER" "$OFFERED_VERSION" 2>/dev/null |
   sed -n 's/^signature=//p')
 
 # The demo platform site.

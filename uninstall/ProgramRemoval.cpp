@@ -17,7 +17,11 @@ constexpr const char* kSkinFolder = "Skin";
 constexpr const char* kArtwork = "Skin/loginback.png";
 constexpr const char* kArtwork2x = "Skin/loginback@2x.png";
 constexpr const char* kInstallerDownload = "Setup_tolu9rvk";
+// A download that was broken off leaves its partial file under this prefix.
+constexpr const char* kPartialDownload = "Setup_tolu9rvk.part";
 constexpr const char* kWebSession = "WebSession";
+// The installer's lock, which it keeps in the data folder.
+constexpr const char* kInstallerLock = ".setup.lock";
 
 const char* const kSystemFolders[] = {"/",    "/bin",   "/boot",  "/dev",    "/etc",    "/home",
                                       "/lib", "/lib32", "/lib64", "/libx32", "/media",  "/mnt",
@@ -31,6 +35,13 @@ std::string WithoutTrailingDelimiter(std::string path) {
     path.pop_back();
   }
   return path;
+}
+
+// The path with every link resolved, as far as it exists; the rest as given.
+std::string RealPath(const std::string& path) {
+  std::error_code error;
+  const fs::path real = fs::weakly_canonical(path, error);
+  return WithoutTrailingDelimiter(error ? path : real.string());
 }
 
 std::string FileName(const std::string& path) {
@@ -53,10 +64,21 @@ std::vector<std::string> UserFolders() {
   return folders;
 }
 
+bool IsSystemFolder(const std::string& folder) {
+  const auto isSystemFolder = [&](const char* system) { return folder == system; };
+  const auto isInSystemTree = [&](const char* tree) { return folder.starts_with(tree); };
+  return std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders), isSystemFolder) ||
+         std::any_of(std::begin(kSystemTrees), std::end(kSystemTrees), isInSystemTree);
+}
+
 bool PassesThroughLink(const std::string& folder) {
   std::error_code error;
   const fs::path canonical = fs::canonical(folder, error);
   return error || canonical.string() != folder;
+}
+
+bool IsDataFolder(const std::string& folder) {
+  return RealPath(folder) == RealPath(DataDir());
 }
 
 // The names, relative to the program's folder, of the files the launcher
@@ -64,6 +86,10 @@ bool PassesThroughLink(const std::string& folder) {
 struct TOwnedNames {
   std::set<std::string> Files;
   std::set<std::string> Trees;
+
+  bool OwnsFile(const std::string& relative) const {
+    return Files.contains(relative) || relative.starts_with(kPartialDownload);
+  }
 };
 
 TOwnedNames OwnedNames(const std::string& folder, const std::string& executable) {
@@ -73,9 +99,10 @@ TOwnedNames OwnedNames(const std::string& folder, const std::string& executable)
                     {}};
   // Installed in the data folder, the program lives beside its settings and
   // the website data.
-  if (folder == WithoutTrailingDelimiter(DataDir())) {
+  if (IsDataFolder(folder)) {
     owned.Files.insert(FileName(IniFilePath(false)));
     owned.Files.insert(FileName(IniFilePath(true)));
+    owned.Files.insert(kInstallerLock);
     owned.Trees.insert(kWebSession);
   }
   return owned;
@@ -95,46 +122,69 @@ bool HoldsOnlyOwned(const std::string& folder, const TOwnedNames& owned) {
       }
       continue;
     }
-    if (!fs::is_regular_file(status) || !owned.Files.contains(relative)) {
+    if (!fs::is_regular_file(status) || !owned.OwnsFile(relative)) {
       return false;
     }
   }
   return !error;
 }
 
-bool Exists(const std::string& path) {
+fs::file_type TypeOf(const fs::path& path) {
   std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
+  return fs::symlink_status(path, error).type();
 }
 
-TRemovalPlan OwnFilesOnly(const std::string& folder, const TOwnedNames& owned) {
-  TRemovalPlan plan;
-  const auto add = [&](std::vector<std::string>& list, const std::string& name) {
-    if (Exists(folder + "/" + name)) {
-      list.push_back(folder + "/" + name);
+// Everything below `folder` as it is now, links not followed: its files by
+// name, and its folders with `folder` itself, each below the ones after it.
+void AddEverythingIn(const fs::path& folder, TRemovalPlan& plan) {
+  std::vector<std::string> folders{folder.string()};
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (TypeOf(it->path()) == fs::file_type::directory) {
+      folders.push_back(it->path().string());
+    } else {
+      plan.Files.push_back(it->path().string());
     }
-  };
+  }
+  plan.EmptyFolders.insert(plan.EmptyFolders.end(), folders.rbegin(), folders.rend());
+}
+
+TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
+  TRemovalPlan plan;
   for (const std::string& name : owned.Files) {
-    add(plan.Files, name);
+    if (TypeOf(folder / name) == fs::file_type::regular) {
+      plan.Files.push_back((folder / name).string());
+    }
+  }
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(kPartialDownload) && TypeOf(it->path()) == fs::file_type::regular) {
+      plan.Files.push_back(it->path().string());
+    }
   }
   for (const std::string& name : owned.Trees) {
-    add(plan.Trees, name);
+    if (TypeOf(folder / name) == fs::file_type::directory) {
+      AddEverythingIn(folder / name, plan);
+    }
   }
-  add(plan.EmptyFolders, kSkinFolder);
+  if (TypeOf(folder / kSkinFolder) == fs::file_type::directory) {
+    plan.EmptyFolders.push_back((folder / kSkinFolder).string());
+  }
   return plan;
 }
 
 }  // namespace
 
 bool IsProtectedFolder(const std::string& folder) {
-  const auto isSystemFolder = [&](const char* system) { return folder == system; };
-  const auto isInSystemTree = [&](const char* tree) { return folder.starts_with(tree); };
-  if (std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders), isSystemFolder) ||
-      std::any_of(std::begin(kSystemTrees), std::end(kSystemTrees), isInSystemTree)) {
+  const std::string real = RealPath(folder);
+  if (IsSystemFolder(folder) || IsSystemFolder(real)) {
     return true;
   }
   for (const std::string& user : UserFolders()) {
-    if (Holds(folder, WithoutTrailingDelimiter(user))) {
+    const std::string given = WithoutTrailingDelimiter(user);
+    if (Holds(folder, given) || Holds(real, RealPath(given))) {
       return true;
     }
   }
@@ -144,13 +194,15 @@ bool IsProtectedFolder(const std::string& folder) {
 TRemovalPlan PlanProgramRemoval(const std::string& executable) {
   const std::string folder = fs::path(executable).parent_path().string();
   const TOwnedNames owned = OwnedNames(folder, executable);
-  if (!IsProtectedFolder(folder) && HoldsOnlyOwned(folder, owned)) {
-    // The data folder's parent is the platform's, shared with its other
-    // games: it goes with the last of them.
-    if (folder == WithoutTrailingDelimiter(DataDir())) {
-      return {{}, {folder}, {fs::path(folder).parent_path().string()}};
-    }
-    return {{}, {folder}, {}};
+  if (IsProtectedFolder(folder) || !HoldsOnlyOwned(folder, owned)) {
+    return OwnFilesOnly(folder, owned);
   }
-  return OwnFilesOnly(folder, owned);
+  TRemovalPlan plan;
+  AddEverythingIn(folder, plan);
+  // The data folder's parent is the platform's, shared with its other
+  // games: it goes with the last of them.
+  if (IsDataFolder(folder)) {
+    plan.EmptyFolders.push_back(fs::path(folder).parent_path().string());
+  }
+  return plan;
 }

@@ -25,9 +25,6 @@ std::string RemovalLines(const TRemovalPlan& plan) {
   if (!plan.Files.empty()) {
     lines += "  rm -f --" + QuotedList(plan.Files) + "\n";
   }
-  if (!plan.Trees.empty()) {
-    lines += "  rm -rf --" + QuotedList(plan.Trees) + "\n";
-  }
   if (!plan.EmptyFolders.empty()) {
     lines += "  rmdir --" + QuotedList(plan.EmptyFolders) + " 2>/dev/null\n";
   }

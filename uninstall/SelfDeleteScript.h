@@ -8,7 +8,8 @@
 // The script that removes the launcher once the uninstaller has ended: it
 // waits while process `uninstallerPid` runs, then carries out `plan`, tries
 // again once a second while the program is still there and gives up after a
-// minute, and deletes itself at last (with `privateFolder`, the folder made
+// minute (files by name, folders only when empty: nothing is removed
+// recursively), and deletes itself at last (with `privateFolder`, the folder made
 // for it, when there is one). Every path is quoted for sh.
 std::string SelfDeleteScriptText(int uninstallerPid, const std::string& program,
                                  const TRemovalPlan& plan, const std::string& privateFolder);

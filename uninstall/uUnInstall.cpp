@@ -19,6 +19,7 @@
 #include "platform/ProcessStart.h"
 #include "uninstall/ProgramRemoval.h"
 #include "uninstall/SelfDeleteScript.h"
+#include "uninstall/ThemeIcons.h"
 #include "uninstall/UninstallRun.h"
 
 namespace {
@@ -35,8 +36,6 @@ constexpr const char* kPromptCaption = "卸載提示";
 constexpr const char* kDoneCaption = "提示";
 constexpr const char* kScriptName = "~wgqbuninstmyself.sh";
 constexpr const char* kShortcutExtension = ".desktop";
-// The icon's file name in the theme; the installer's desktop entries name it.
-constexpr const char* kThemeIconFile = "wgqb.png";
 constexpr unsigned kQuestionFlags = MsgBox::OkCancel | MsgBox::IconQuestion | MsgBox::DefButton2;
 // Ended copies are gone within moments; one that survives this long will not go.
 constexpr int kKillRounds = 30;
@@ -122,26 +121,6 @@ void RemoveStartMenuEntries(const std::string& own) {
   RemoveProgramGroup(false);
 }
 
-// The launcher's icon in the user's icon theme, in every size the installer
-// put there, and the theme folders that held nothing else.
-void RemoveThemeIcons() {
-  const fs::path theme = fs::path(XdgDataHome()) / "icons" / "hicolor";
-  std::vector<fs::path> sizes;
-  std::error_code error;
-  for (fs::directory_iterator it(theme, error), end; !error && it != end; it.increment(error)) {
-    sizes.push_back(it->path());
-  }
-  // A folder that holds something else is kept: its removal fails.
-  std::error_code ignored;
-  for (const fs::path& size : sizes) {
-    RemoveFile(size / "apps" / kThemeIconFile);
-    fs::remove(size / "apps", ignored);
-    fs::remove(size, ignored);
-  }
-  fs::remove(theme, ignored);
-  fs::remove(theme.parent_path(), ignored);
-}
-
 // The session start entry, and the machine-wide registration: an entry of
 // the title's name directly in the all-users applications folder, which only
 // a user with the right to change that folder removes.
@@ -208,7 +187,7 @@ void RunUninstall(const TUninstallRun& run) {
   const std::string ownLower = AsciiLower(own);
   RemoveDesktopShortcuts(ownLower);
   RemoveStartMenuEntries(ownLower);
-  RemoveThemeIcons();
+  RemoveThemeIcons(XdgDataHome());
   RemoveRegistryEntries();
   DeleteLanderIni();
   if (!StartSelfDeleteScript(run)) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -34,7 +35,22 @@ std::string EncodeBase64(const std::array<unsigned char, Size>& bytes) {
   return text;
 }
 
-bool HashFile(const std::filesystem::path& file, crypto_sign_state& state) {
+// Names what follows it as the installer of one version; no version text
+// holds its terminating NUL, so no two versions give the same prefix.
+constexpr std::string_view kVersionLabel = "wgqb installer version ";
+
+bool IsVersionText(const std::string& version) {
+  return !version.empty() &&
+         version.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos;
+}
+
+bool HashVersionAndFile(const std::filesystem::path& file, const std::string& version,
+                        crypto_sign_state& state) {
+  if (!IsVersionText(version)) {
+    return false;
+  }
+  const std::string label = std::string(kVersionLabel) + version + '\0';
+  crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(label.data()), label.size());
   std::ifstream input(file, std::ios::binary);
   if (!input) {
     return false;
@@ -62,7 +78,7 @@ TSigningKeys GenerateSigningKeys() {
 }
 
 std::optional<std::string> SignInstaller(const std::filesystem::path& file,
-                                         const std::string& secretKey) {
+                                         const std::string& version, const std::string& secretKey) {
   auto key = DecodeBase64<crypto_sign_SECRETKEYBYTES>(secretKey);
   if (!SodiumReady() || !key) {
     return std::nullopt;
@@ -70,8 +86,9 @@ std::optional<std::string> SignInstaller(const std::filesystem::path& file,
   crypto_sign_state state;
   crypto_sign_init(&state);
   std::array<unsigned char, crypto_sign_BYTES> signature{};
-  const bool signed_ = HashFile(file, state) && crypto_sign_final_create(&state, signature.data(),
-                                                                         nullptr, key->data()) == 0;
+  const bool signed_ =
+      HashVersionAndFile(file, version, state) &&
+      crypto_sign_final_create(&state, signature.data(), nullptr, key->data()) == 0;
   sodium_memzero(key->data(), key->size());
   if (!signed_) {
     return std::nullopt;
@@ -79,8 +96,8 @@ std::optional<std::string> SignInstaller(const std::filesystem::path& file,
   return EncodeBase64(signature);
 }
 
-bool IsInstallerSignatureValid(const std::filesystem::path& file, const std::string& signature,
-                               const std::string& publicKey) {
+bool IsInstallerSignatureValid(const std::filesystem::path& file, const std::string& version,
+                               const std::string& signature, const std::string& publicKey) {
   const auto key = DecodeBase64<crypto_sign_PUBLICKEYBYTES>(publicKey);
   auto bytes = DecodeBase64<crypto_sign_BYTES>(signature);
   if (!SodiumReady() || !key || !bytes) {
@@ -88,5 +105,6 @@ bool IsInstallerSignatureValid(const std::filesystem::path& file, const std::str
   }
   crypto_sign_state state;
   crypto_sign_init(&state);
-  return HashFile(file, state) && crypto_sign_final_verify(&state, bytes->data(), key->data()) == 0;
+  return HashVersionAndFile(file, version, state) &&
+         crypto_sign_final_verify(&state, bytes->data(), key->data()) == 0;
 }

@@ -11,17 +11,21 @@
 #include "platform/Debug.h"
 #include "platform/ProcessStart.h"
 #include "windows/InstallerSignature.h"
+#include "windows/StaleDownloads.h"
 
 namespace {
 
 constexpr std::size_t kVersionFileLimit = 1024 * 1024;
 constexpr const char* kInstallerName = "Setup_tolu9rvk";
 
-bool IsUpdateWanted(const std::string& currentVersion, const std::string& upgradeRange) {
-  const int newVersion = VersionNumber(currentVersion);
+bool IsNewerThanBuildAndRecord(const std::string& version) {
+  const int newVersion = VersionNumber(version);
   const int lastVersion = VersionNumber(ReadLastUpgradeVersion());
-  return lastVersion < newVersion && newVersion > ClientVersion &&
-         IsVersionInUpgradeRange(upgradeRange);
+  return lastVersion < newVersion && newVersion > ClientVersion;
+}
+
+bool IsUpdateWanted(const std::string& currentVersion, const std::string& upgradeRange) {
+  return IsNewerThanBuildAndRecord(currentVersion) && IsVersionInUpgradeRange(upgradeRange);
 }
 
 void MakeExecutable(const std::string& path) {
@@ -46,6 +50,9 @@ TUpdataThread::TUpdataThread(IUpdateWindows& windows, TUpdateSettings settings)
 }
 
 void TUpdataThread::Execute() {
+  RemoveStaleDownloads(std::filesystem::path(FSettings.ExecutablePath).parent_path(),
+                       kInstallerName,
+                       std::filesystem::file_time_type::clock::now() - kStaleDownloadAge);
   const std::optional<TOffer> offer = FetchOffer();
   if (!offer || !IsUpdateWanted(offer->CurrentVersion, offer->UpgradeRange)) {
     return;
@@ -124,7 +131,9 @@ std::string TUpdataThread::InstallerPath() const {
 TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) const {
   const std::string installer = InstallerPath();
   TProgressPacer pacer;
-  const bool received = HttpGetToFile(FSettings.InstallerUrl, installer, FSettings.Limits,
+  THttpLimits limits = FSettings.Limits;
+  limits.MaxBodyBytes = FSettings.MaxInstallerBytes;
+  const bool received = HttpGetToFile(FSettings.InstallerUrl, installer, limits,
                                       [&](std::uint64_t bytes, std::uint64_t total) {
                                         return ReportProgress(pacer, bytes, total);
                                       });
@@ -140,9 +149,14 @@ TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) c
              " failed");
     return TDownload::Failed;
   }
-  if (!IsInstallerSignatureValid(installer, offer.Signature, FSettings.PublicKey)) {
-    dbgln_if(DebugArea::Update, "installer of version ", offer.CurrentVersion,
-             " is not signed with UpdatePublicKey: removed");
+  // The signature holds only for the version it was made for, so a genuine
+  // installer offered under another number fails here. The record is read
+  // again: another launcher may have updated meanwhile.
+  if (!IsInstallerSignatureValid(installer, offer.CurrentVersion, offer.Signature,
+                                 FSettings.PublicKey) ||
+      !IsNewerThanBuildAndRecord(offer.CurrentVersion)) {
+    dbgln_if(DebugArea::Update, "installer offered as version ", offer.CurrentVersion,
+             " is not signed as that version with UpdatePublicKey, or no longer newer: removed");
     std::filesystem::remove(installer, ignored);
     return TDownload::Failed;
   }
@@ -152,9 +166,13 @@ TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) c
 
 // Runs on this thread for every report of the transfer; the window gets a
 // few a second, queued, so the transfer never waits for the GUI thread.
-// Returns whether the transfer goes on.
+// Returns whether the transfer goes on: not once the player cancelled, nor
+// past the size the server declared.
 bool TUpdataThread::ReportProgress(TProgressPacer& pacer, std::uint64_t received,
                                    std::uint64_t total) const {
+  if (total != 0 && received > total) {
+    return false;
+  }
   if (const auto progress = pacer.Take(received, total, TProgressPacer::TClock::now())) {
     Queue([&windows = FWindows, progress = *progress] { windows.UpdateProgress(progress); });
   }

@@ -32,6 +32,11 @@ class IUpdateWindows {
   ~IUpdateWindows() = default;
 };
 
+// The most an installer download may bring, far above the real installer's
+// size (under 2 MiB): a body that grows past it, or past the size the server
+// declared, is broken off and fails like any failed download.
+inline constexpr std::uint64_t kInstallerByteLimit = 64ull * 1024 * 1024;
+
 // Where the update comes from and where it goes.
 struct TUpdateSettings {
   std::string VersionUrl;
@@ -41,6 +46,7 @@ struct TUpdateSettings {
   // The running launcher: the version file's temporary copy and the installer go beside it.
   std::string ExecutablePath;
   THttpLimits Limits;
+  std::uint64_t MaxInstallerBytes = kInstallerByteLimit;
 
   // The launcher's own settings and executable.
   static TUpdateSettings FromLauncher();
@@ -48,7 +54,9 @@ struct TUpdateSettings {
 
 // Once per start: fetches the version file and, when it offers a newer build
 // that applies to this one, tells the player, downloads and checks the
-// installer, starts it, records its version and closes the launcher. While
+// installer, starts it, records its version and closes the launcher. An
+// installer runs only when its signature holds for the version offered, and
+// that version is newer than this build and the record. While
 // the installer downloads, a progress window shows; the player may cancel
 // there, and the launcher comes back as if no update had been offered.
 class TUpdataThread : public TThread {

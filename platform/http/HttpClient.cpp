@@ -69,8 +69,22 @@ size_t AppendToMemory(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+struct FileSink {
+  std::FILE* File;
+  std::uint64_t Written = 0;
+  std::uint64_t MaxBytes = 0;
+};
+
+// A short count makes libcurl abandon the transfer.
 size_t AppendToFile(char* data, size_t size, size_t count, void* user) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+  auto* sink = static_cast<FileSink*>(user);
+  const size_t bytes = size * count;
+  if (sink->MaxBytes != 0 && bytes > sink->MaxBytes - sink->Written) {
+    dbgln_if(DebugArea::Http, "the body grew past ", sink->MaxBytes, " bytes: abandoned");
+    return 0;
+  }
+  sink->Written += bytes;
+  return std::fwrite(data, 1, bytes, sink->File);
 }
 
 // A new, empty file beside target that only this process knows the name of.
@@ -130,9 +144,13 @@ bool Perform(CURL* handle, const std::string& url) {
   return code == CURLE_OK;
 }
 
-bool Receive(CURL* handle, const std::string& url, File file) {
+bool Receive(CURL* handle, const std::string& url, File file, std::uint64_t maxBytes) {
+  FileSink sink{file.get(), 0, maxBytes};
+  if (maxBytes != 0) {
+    Curl()->EasySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+  }
   Curl()->EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendToFile);
-  Curl()->EasySetopt(handle, CURLOPT_WRITEDATA, file.get());
+  Curl()->EasySetopt(handle, CURLOPT_WRITEDATA, &sink);
   const bool received = Perform(handle, url);
   const bool written = std::ferror(file.get()) == 0;
   const bool closed = std::fclose(file.release()) == 0;
@@ -178,7 +196,7 @@ bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
     return false;
   }
   std::error_code error;
-  if (!Receive(curl.get(), url, std::move(file))) {
+  if (!Receive(curl.get(), url, std::move(file), limits.MaxBodyBytes)) {
     std::filesystem::remove(temporary, error);
     return false;
   }

@@ -16,6 +16,9 @@ struct THttpLimits {
   long LowSpeedBytesPerSecond = 1;
   std::chrono::seconds LowSpeedTime{30};
   long MaxRedirects = 5;
+  // For HttpGetToFile: the most body bytes it takes, 0 for no bound. A body
+  // declared larger fails at once, one that grows larger fails as it does.
+  std::uint64_t MaxBodyBytes = 0;
 };
 
 // Loads and sets up the HTTP library, once. Call it on the main thread before

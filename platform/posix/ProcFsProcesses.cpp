@@ -1,4 +1,5 @@
-// Processes from /proc; ending one is SIGKILL.
+// Processes from /proc, those whose real user is this process's; ending one
+// is SIGKILL.
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,10 +22,10 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDeletedSuffix = " (deleted)";
 
-std::optional<std::uint32_t> ProcessIdOf(const std::string& folderName) {
+std::optional<std::uint32_t> DecimalOf(const std::string& text) {
   std::uint32_t id = 0;
-  const char* end = folderName.data() + folderName.size();
-  const auto [last, error] = std::from_chars(folderName.data(), end, id);
+  const char* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, id);
   if (error != std::errc() || last != end) {
     return std::nullopt;
   }
@@ -46,8 +47,8 @@ std::string ProgramPathFromLink(const fs::path& process) {
   return target;
 }
 
-// The link of another user's process cannot be read; its first argument
-// still names the program, while its 15-byte "comm" may be cut short.
+// The link of a process that changed its rights cannot be read; its first
+// argument still names the program, while its 15-byte "comm" may be cut short.
 std::string ProgramPathFromCommandLine(const fs::path& process) {
   std::ifstream file(process / "cmdline", std::ios::binary);
   std::string first;
@@ -63,6 +64,24 @@ std::string ExeNameOf(const fs::path& process) {
   return program.substr(program.find_last_of('/') + 1);
 }
 
+// The real user of the process, from the first field of its "Uid:" line.
+std::optional<uid_t> RealUserOf(const fs::path& process) {
+  std::ifstream file(process / "status");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.starts_with("Uid:")) {
+      const std::size_t start = line.find_first_not_of(" \t", 4);
+      const std::size_t end = line.find_first_of(" \t", start);
+      if (start == std::string::npos) {
+        return std::nullopt;
+      }
+      const auto id = DecimalOf(line.substr(start, end - start));
+      return id ? std::optional<uid_t>(*id) : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<TRunningProcess> RunningProcesses() {
@@ -70,7 +89,8 @@ std::vector<TRunningProcess> RunningProcesses() {
   std::error_code error;
   for (fs::directory_iterator entry("/proc", error), end; !error && entry != end;
        entry.increment(error)) {
-    if (const auto id = ProcessIdOf(entry->path().filename().string())) {
+    const auto id = DecimalOf(entry->path().filename().string());
+    if (id && RealUserOf(entry->path()) == getuid()) {
       processes.push_back({*id, ExeNameOf(entry->path())});
     }
   }

@@ -87,6 +87,18 @@ void SendSlowly(httplib::Response& response, std::string bytes, std::size_t byte
       });
 }
 
+void SendWithoutEnd(httplib::Response& response, std::string bytes) {
+  auto first = std::make_shared<const std::string>(std::move(bytes));
+  auto filler = std::make_shared<const std::string>(256 * 1024, '#');
+  response.set_chunked_content_provider(
+      "application/octet-stream",
+      [first, filler, sentFirst = false](std::size_t, httplib::DataSink& sink) mutable {
+        const std::string& next = sentFirst ? *filler : *first;
+        sentFirst = true;
+        return sink.write(next.data(), next.size());
+      });
+}
+
 }  // namespace
 
 DemoSite::DemoSite(DemoSiteOptions options, std::ostream& log)
@@ -202,6 +214,10 @@ void DemoSite::Installer(httplib::Response& response) const {
     return;
   }
   std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (options_.endlessInstaller) {
+    SendWithoutEnd(response, std::move(bytes));
+    return;
+  }
   if (options_.installerRate == 0) {
     response.set_content(bytes, "application/octet-stream");
     return;

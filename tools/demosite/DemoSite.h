@@ -29,6 +29,8 @@ struct DemoSiteOptions {
   // Bytes per second at which the installer is sent, its length declared up
   // front, as a slow line delivers it; 0 sends it at once.
   std::size_t installerRate = 0;
+  // The installer's bytes followed by more without end, of no declared size.
+  bool endlessInstaller = false;
   GamePageKind gamePage = GamePageKind::kGame;
 };
 

@@ -4,10 +4,13 @@
 # Installs the launcher unpacked in SOURCE for the current user, where the launcher expects
 # itself: the program, its web engine module and its artwork in the data folder
 # ($XDG_DATA_HOME/星樂/wgqb), the icon in the user's hicolor icon theme, the menu entries in
-# the program group 星樂遊戲中心/星樂霧港奇兵錄 and a shortcut on the desktop. A launcher
-# that is still ending is given time to exit first; every file is replaced atomically, so a
-# launcher starting meanwhile finds either the old file or the new one. Then it starts the
-# launcher, unless --no-start is given or no display is there to show it.
+# the program group 星樂遊戲中心/星樂霧港奇兵錄 and a shortcut on the desktop. One installer at
+# a time works on an installation (a lock in the data folder; the next one waits, then finds
+# this build installed or installs again). A launcher that is still ending is given time to
+# exit first; every file is replaced atomically, so a launcher starting meanwhile finds either
+# the old file or the new one, and a link at a file's name or at a folder inside the data
+# folder is replaced, never written through. Then it starts the launcher, unless --no-start
+# is given or no display is there to show it.
 set -eu
 
 title='星樂霧港奇兵錄'
@@ -99,11 +102,23 @@ wait_for_launcher_exit() {
   fi
 }
 
+# A new, empty file beside $1 that is staged to become $1; what an installer that was ended
+# left staged for $1 goes first. mktemp makes the file itself, so no link is followed.
+stage_for() {
+  rm -f -- "$1".setup-*
+  mktemp "$1.setup-XXXXXX" || fail "cannot write beside $1"
+}
+
+# Moves the staged file $1 to $2: a link or a file at $2 is replaced, never followed.
+move_into_place() {
+  mv -f -T -- "$1" "$2"
+}
+
 # Copies $1 to $2 through a new file in $2's folder that is renamed into place.
 replace_file() {
   mkdir -p "$(dirname "$2")"
-  staged="$2.setup-$$"
-  if ! cp "$1" "$staged" || ! chmod "$3" "$staged" || ! mv -f "$staged" "$2"; then
+  staged=$(stage_for "$2")
+  if ! cp "$1" "$staged" || ! chmod "$3" "$staged" || ! move_into_place "$staged" "$2"; then
     rm -f "$staged"
     fail "cannot write $2"
   fi
@@ -111,11 +126,79 @@ replace_file() {
 
 # Writes the text $2 as the new file $1, atomically.
 write_file() {
-  staged="$1.setup-$$"
-  if ! printf '%s' "$2" >"$staged" || ! chmod "$3" "$staged" || ! mv -f "$staged" "$1"; then
+  staged=$(stage_for "$1")
+  if ! printf '%s' "$2" >"$staged" || ! chmod "$3" "$staged" || ! move_into_place "$staged" "$1"; then
     rm -f "$staged"
     fail "cannot write $1"
   fi
+}
+
+# The folder $1/$2 as real folders: inside the installation a link where a folder goes is
+# replaced by a folder (what it points to is left as it is), and never written through.
+real_folder() {
+  folder=$1
+  rest=$2
+  while [ -n "$rest" ]; do
+    part=${rest%%/*}
+    rest=${rest#"$part"}
+    rest=${rest#/}
+    folder="$folder/$part"
+    if [ -L "$folder" ]; then
+      rm -f -- "$folder"
+    fi
+    if [ ! -d "$folder" ]; then
+      mkdir -- "$folder" || fail "cannot make the folder $folder"
+    fi
+  done
+}
+
+# Only one installer works on an installation at a time: the next one waits here.
+lock_installation() {
+  lock="$data_dir/.setup.lock"
+  [ ! -L "$lock" ] || rm -f -- "$lock"
+  exec 9>>"$lock"
+  if command -v flock >/dev/null 2>&1; then
+    flock 9
+  else
+    echo "Setup_XLWG: flock is missing; another installer may run at the same time" >&2
+  fi
+}
+
+# Whether process $1 runs; one that has ended but was not reaped yet (a zombie) does not.
+process_alive() {
+  state=$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null) || state=""
+  case "$state" in
+    '' | Z | X) return 1 ;;
+    *) return 0 ;;
+  esac
+}
+
+# The temporary folders of installers that have ended without removing them (ended by
+# SIGKILL, or the machine went down): each names its installer's processes in .owner.
+remove_abandoned_unpacked() {
+  for folder in "${TMPDIR:-/tmp}"/wgqb-setup.*; do
+    if [ "$folder" = "$source" ] || [ -L "$folder" ] || [ ! -d "$folder" ] || [ ! -O "$folder" ] ||
+      [ ! -f "$folder/.owner" ]; then
+      continue
+    fi
+    alive=""
+    while IFS= read -r pid; do
+      case "$pid" in
+        '' | *[!0-9]*) ;;
+        *) if process_alive "$pid"; then alive=yes; fi ;;
+      esac
+    done <"$folder/.owner"
+    [ -n "$alive" ] || rm -rf -- "$folder"
+  done
+}
+
+# Whether this very build is installed already (by an installer that ran meanwhile).
+already_installed() {
+  cmp -s "$source/wgqb" "$program" && cmp -s "$source/wgqb-webengine.so" "$data_dir/wgqb-webengine.so" &&
+    cmp -s "$source/Skin/loginback.png" "$data_dir/Skin/loginback.png" &&
+    cmp -s "$source/Skin/loginback@2x.png" "$data_dir/Skin/loginback@2x.png" &&
+    [ -f "$data_dir/UpGrade.ini" ] &&
+    grep -qx "X-Wgqb-Version=$version" "$data_home/applications/$group/$title/$title.desktop" 2>/dev/null
 }
 
 # A path as one argument of a desktop entry's Exec: quoted, with the characters that the
@@ -148,7 +231,7 @@ ENTRY
 }
 
 install_program() {
-  mkdir -p "$data_dir"
+  real_folder "$data_dir" Skin
   replace_file "$source/wgqb-webengine.so" "$data_dir/wgqb-webengine.so" 755
   replace_file "$source/Skin/loginback.png" "$data_dir/Skin/loginback.png" 644
   replace_file "$source/Skin/loginback@2x.png" "$data_dir/Skin/loginback@2x.png" 644
@@ -199,22 +282,37 @@ start_launcher() {
     return
   fi
   cd /
+  # The launcher must not hold the installation's lock.
   if command -v setsid >/dev/null 2>&1; then
-    setsid "$program" </dev/null >/dev/null 2>&1 &
+    setsid "$program" </dev/null >/dev/null 2>&1 9>&- &
   else
-    nohup "$program" </dev/null >/dev/null 2>&1 &
+    nohup "$program" </dev/null >/dev/null 2>&1 9>&- &
   fi
+  # Until the launcher runs, an installer waiting for the lock would not see it and start another.
+  tries=50
+  while ! launcher_running && [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
 }
 
 case "$program" in
   *"$newline"*) fail "the data folder's path may not contain a line break: $data_dir" ;;
 esac
-wait_for_launcher_exit
-install_program
-install_settings
-install_icons
-install_entries
-echo "$title $version is installed in $data_dir"
+mkdir -p "$data_dir"
+echo "$$" >>"$source/.owner"
+lock_installation
+remove_abandoned_unpacked
+if already_installed; then
+  echo "$title $version is installed in $data_dir already"
+else
+  wait_for_launcher_exit
+  install_program
+  install_settings
+  install_icons
+  install_entries
+  echo "$title $version is installed in $data_dir"
+fi
 if [ -n "$start_after" ]; then
   start_launcher
 fi

@@ -3,8 +3,11 @@
 //   wgqb-sign keygen SECRET_KEY_FILE
 //       writes a new secret key, sealed with a passphrase, into SECRET_KEY_FILE
 //       (which must not exist yet) and prints the public key line for lander.ini
-//   wgqb-sign sign SECRET_KEY_FILE INSTALLER
-//       prints the signature line of INSTALLER for the version file
+//   wgqb-sign sign SECRET_KEY_FILE INSTALLER [VERSION]
+//       prints the version file's lines for INSTALLER: its version and the
+//       signature of its bytes as that version. The version is the one that a
+//       Setup_XLWG installer names in its header; VERSION names it for an
+//       installer without one, and must agree with the header when both do.
 //
 // The passphrase is read from the terminal without echo, or as one line from
 // standard input when that is no terminal.
@@ -19,13 +22,14 @@
 #include <string>
 
 #include "tools/signing/SecretKeyFile.h"
+#include "tools/signing/SetupVersion.h"
 #include "windows/InstallerSignature.h"
 
 namespace {
 
 int Usage() {
   std::cerr << "usage: wgqb-sign keygen SECRET_KEY_FILE\n"
-               "       wgqb-sign sign SECRET_KEY_FILE INSTALLER\n";
+               "       wgqb-sign sign SECRET_KEY_FILE INSTALLER [VERSION]\n";
   return 2;
 }
 
@@ -111,7 +115,33 @@ int Keygen(const std::string& secretKeyFile) {
   return 0;
 }
 
-int Sign(const std::string& secretKeyFile, const std::string& installer) {
+// The version the installer is signed as; nothing, after saying why, when it
+// names none or another than the one given.
+std::optional<std::string> VersionToSign(const std::string& installer, const std::string& given) {
+  const std::optional<std::string> header = SetupHeaderVersion(installer);
+  if (!given.empty() && !IsReleaseVersion(given)) {
+    std::cerr << "wgqb-sign: not a version: " << given << "\n";
+    return std::nullopt;
+  }
+  if (header && !given.empty() && *header != given) {
+    std::cerr << "wgqb-sign: " << installer << " is version " << *header << ", not " << given
+              << "\n";
+    return std::nullopt;
+  }
+  if (!header && given.empty()) {
+    std::cerr << "wgqb-sign: " << installer
+              << " names no version in its header; give it after the installer\n";
+    return std::nullopt;
+  }
+  return header ? *header : given;
+}
+
+int Sign(const std::string& secretKeyFile, const std::string& installer,
+         const std::string& givenVersion) {
+  const std::optional<std::string> version = VersionToSign(installer, givenVersion);
+  if (!version) {
+    return 1;
+  }
   std::string sealed;
   std::ifstream(secretKeyFile) >> sealed;
   const auto secretKey = OpenSecretKey(sealed, ReadPassphrase("Passphrase of the key: "));
@@ -119,14 +149,14 @@ int Sign(const std::string& secretKeyFile, const std::string& installer) {
     std::cerr << "wgqb-sign: wrong passphrase, or " << secretKeyFile << " holds no key\n";
     return 1;
   }
-  const auto signature = SignInstaller(installer, *secretKey);
+  const auto signature = SignInstaller(installer, *version, *secretKey);
   if (!signature) {
     std::cerr << "wgqb-sign: cannot sign " << installer << " with the key in " << secretKeyFile
               << "\n";
     return 1;
   }
   std::cerr << "Put these lines into the version file (app.ini):\n";
-  std::cout << "[version]\nsignature=" << *signature << "\n";
+  std::cout << "[version]\ncurrentversion=" << *version << "\nsignature=" << *signature << "\n";
   return 0;
 }
 
@@ -137,8 +167,8 @@ int main(int argc, char** argv) {
   if (command == "keygen" && argc == 3) {
     return Keygen(argv[2]);
   }
-  if (command == "sign" && argc == 4) {
-    return Sign(argv[2], argv[3]);
+  if (command == "sign" && (argc == 4 || argc == 5)) {
+    return Sign(argv[2], argv[3], argc == 5 ? argv[4] : "");
   }
   return Usage();
 }

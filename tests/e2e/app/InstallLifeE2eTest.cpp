@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -119,7 +120,7 @@ class InstallLifeE2eTest : public DisplayStackTest {
                                 ShellQuote(WGQB_BIN_DIR) + " " + ShellQuote(WGQB_ICONS_DIR) + " " +
                                 kNewerVersion + " " + ShellQuote(setup.string());
     EXPECT_EQ(RunCommand(command), 0);
-    return SignInstaller(setup, secretKey).value_or("");
+    return SignInstaller(setup, kNewerVersion, secretKey).value_or("");
   }
 
   void ExpectEntry(const fs::path& entry, const std::string& name, const std::string& exec) {
@@ -259,6 +260,35 @@ TEST_F(InstallLifeE2eTest, InstalledStartedFromTheMenuUpdatedToANewerBuildAndUni
   EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(LauncherDataFolder().parent_path()); }, 20s));
   EXPECT_EQ(Everything(), before);
+}
+
+// Two installers started at once: the second waits for the first, finds the
+// build installed and the launcher running, and starts no second one.
+TEST_F(InstallLifeE2eTest, TwoInstallersAtOnceInstallOnceAndStartOneLauncher) {
+  DemoSiteProcess site(Stack().Root(), {});
+  ASSERT_TRUE(site.Running());
+  const std::string command = "sh " + ShellQuote(WGQB_SETUP) + " SiteBase=" + site.Origin() +
+                              " DownloadBase=" + site.Origin();
+  const fs::path logs[] = {Stack().Root() / "setup-1.log", Stack().Root() / "setup-2.log"};
+  LauncherProcess first("/bin/sh", {"-c", command}, logs[0]);
+  LauncherProcess second("/bin/sh", {"-c", command}, logs[1]);
+  EXPECT_EQ(first.WaitForExit(90s), 0) << Read(logs[0]);
+  EXPECT_EQ(second.WaitForExit(90s), 0) << Read(logs[1]);
+
+  const std::string both = Read(logs[0]) + Read(logs[1]);
+  EXPECT_NE(both.find("is installed in " + LauncherDataFolder().string() + " already"),
+            std::string::npos)
+      << both;
+  const fs::path program = LauncherDataFolder() / "wgqb";
+  const pid_t launcher = TheProcessRunning(program);
+  EXPECT_NE(launcher, 0) << "not exactly one launcher runs";
+  std::error_code error;
+  for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+    std::error_code unreadable;
+    if (fs::read_symlink(it->path() / "exe", unreadable) == program) {
+      kill(std::stoi(it->path().filename().string()), SIGKILL);
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +38,11 @@ void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
+std::string Read(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 std::string DesktopEntry(const fs::path& program, const std::string& arguments = "") {
   return "[Desktop Entry]\nType=Application\nName=" + kTitle + "\nExec=\"" + program.string() +
          "\"" + arguments + "\n";
@@ -51,10 +59,16 @@ class UninstallE2eTest : public DisplayStackTest {
     fs::create_directories(home_);
   }
 
-  // The launcher's program, module and artwork in `folder`.
+  // The launcher's program, module and artwork in `folder`. The program has a
+  // name of this test process's own: every process of the user counts as a
+  // running copy, also a launcher that another test runs meanwhile.
   static fs::path InstallProgram(const fs::path& folder) {
-    return CopyLauncherTo(WGQB_PROGRAM, folder);
+    const fs::path copied = CopyLauncherTo(WGQB_PROGRAM, folder);
+    fs::rename(copied, folder / ProgramName());
+    return folder / ProgramName();
   }
+
+  static std::string ProgramName() { return "wgqb-e2e-" + std::to_string(getpid()); }
 
   // What an installation leaves around the program.
   void InstallEntries(const fs::path& program) {
@@ -93,7 +107,7 @@ TEST_F(UninstallE2eTest, AnsweredAsAPlayerWouldItRemovesTheLauncherAndNothingEls
   InstallEntries(program);
   Write(home_ / "Documents" / "mine.txt", "the player's");
   fs::create_directories(home_ / "elsewhere");
-  RunningCopy otherCopy(CopySleeper(home_ / "elsewhere", "wgqb"));
+  RunningCopy otherCopy(CopySleeper(home_ / "elsewhere", ProgramName()));
   RunningCopy animate(CopySleeper(dataFolder_, "wgqbAnimate"));
   RunningCopy iconTips(CopySleeper(dataFolder_, "wgqbIconTips"));
   const auto before = Everything();
@@ -132,7 +146,7 @@ TEST_F(UninstallE2eTest, AnsweredAsAPlayerWouldItRemovesTheLauncherAndNothingEls
       (home_ / "Documents").string(),
       (home_ / "Documents" / "mine.txt").string(),
       (home_ / "elsewhere").string(),
-      (home_ / "elsewhere" / "wgqb").string(),
+      (home_ / "elsewhere" / ProgramName()).string(),
   };
   std::vector<std::string> expected = left;
   std::sort(expected.begin(), expected.end());
@@ -158,6 +172,95 @@ TEST_F(UninstallE2eTest, RunFromAFolderThatHoldsAFileOfTheUsersItKeepsFileAndFol
     inFolder.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(inFolder, std::vector<std::string>{"notes.txt"});
+}
+
+// The player's own icon theme holds its index, its cache, another program's
+// icon and a link to icons of their own: only the launcher's icons go.
+TEST_F(UninstallE2eTest, APopulatedIconThemeKeepsAllButTheLaunchersIcons) {
+  const fs::path program = InstallProgram(dataFolder_);
+  const fs::path theme = Env("XDG_DATA_HOME") / "icons" / "hicolor";
+  const fs::path ownIcons = home_ / "my icons";
+  Write(theme / "index.theme", "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n");
+  Write(theme / "icon-theme.cache", "the theme's cache");
+  Write(theme / "48x48" / "apps" / "other.png", "another program's icon");
+  Write(ownIcons / "apps" / "wgqb.png", "the player's own picture");
+  fs::create_directory_symlink(ownIcons, theme / "my-icons");
+  fs::create_directory_symlink(ownIcons, theme / "512x512");
+  for (const char* size : {"16x16", "32x32", "48x48", "256x256"}) {
+    Write(theme / size / "apps" / "wgqb.png", "the launcher's icon");
+  }
+
+  LauncherProcess uninstaller(program, {"/uninst"}, Stack().Root() / "uninstall-theme.log");
+  Answer("卸載提示", "alt+o");
+  Answer("提示", "Return");
+  EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
+
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(program); }, 20s));
+  std::vector<std::string> left;
+  for (auto it = fs::recursive_directory_iterator(theme); it != fs::end(it); ++it) {
+    left.push_back(it->path().lexically_relative(theme).string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"48x48", "48x48/apps", "48x48/apps/other.png", "512x512",
+                                      "icon-theme.cache", "index.theme", "my-icons"}));
+  EXPECT_EQ(Read(theme / "index.theme"), "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n");
+  EXPECT_EQ(Read(theme / "icon-theme.cache"), "the theme's cache");
+  EXPECT_EQ(Read(ownIcons / "apps" / "wgqb.png"), "the player's own picture");
+}
+
+// A home moved elsewhere and reached through a link, and the launcher alone
+// in the player's Downloads: the launcher goes, every user folder stays.
+TEST_F(UninstallE2eTest, WithTheHomeReachedThroughALinkEveryUserFolderStays) {
+  const fs::path linked = Stack().Root() / "home through a link";
+  fs::remove(linked);
+  fs::create_directory_symlink(home_, linked);
+  const fs::path program = InstallProgram(home_ / "Downloads");
+  Write(home_ / "Desktop" / "notes.txt", "the player's");
+  fs::create_directories(home_ / "Documents");
+  fs::create_directories(home_ / ".config");
+  const std::vector<std::string> environment = {
+      "HOME=" + linked.string(), "XDG_DATA_HOME=" + (linked / ".local" / "share").string(),
+      "XDG_CONFIG_HOME=" + (linked / ".config").string()};
+
+  LauncherProcess uninstaller(linked / "Downloads" / ProgramName(), {"/uninst"},
+                              Stack().Root() / "uninstall-linked-home.log", environment);
+  Answer("卸載提示", "alt+o");
+  Answer("提示", "Return");
+  EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
+
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(program); }, 20s));
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(home_ / "Downloads" / "Skin"); }, 10s));
+  for (const fs::path& folder : {home_, home_ / "Downloads", home_ / "Desktop", home_ / "Documents",
+                                 home_ / ".config", home_ / ".local" / "share"}) {
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  }
+  EXPECT_TRUE(fs::is_empty(home_ / "Downloads"));
+  EXPECT_EQ(Read(home_ / "Desktop" / "notes.txt"), "the player's");
+}
+
+// The player saves a file into the program's folder while the last box is
+// open: the launcher's files go, the file stays and so does its folder.
+TEST_F(UninstallE2eTest, AFileSavedIntoTheProgramFolderDuringTheLastBoxStaysWithItsFolder) {
+  const fs::path program = InstallProgram(dataFolder_);
+  Write(dataFolder_ / "lander.ini", "[Common]\nSiteBase=http://127.0.0.1:9\n");
+
+  LauncherProcess uninstaller(program, {"/uninst"}, Stack().Root() / "uninstall-saved.log");
+  Answer("卸載提示", "alt+o");
+  ASSERT_TRUE(WaitUntil([&] { return Stack().Screen().FindWindow("提示").has_value(); }, 30s));
+  Write(dataFolder_ / "Skin" / "saved meanwhile.png", "the player's");
+  Answer("提示", "Return");
+  EXPECT_EQ(uninstaller.WaitForExit(10s), 0);
+
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(program); }, 20s));
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(dataFolder_ / "Skin" / "loginback.png"); }, 10s));
+  EXPECT_EQ(Read(dataFolder_ / "Skin" / "saved meanwhile.png"), "the player's");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(dataFolder_.parent_path())) {
+    left.push_back(entry.path().lexically_relative(dataFolder_.parent_path()).string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"wgqb", "wgqb/Skin", "wgqb/Skin/saved meanwhile.png"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,8 +63,9 @@ class UpdateProgressE2eTest : public DisplayStackTest {
     std::ofstream(installer) << demo.rdbuf() << "#" << std::string(kInstallerPadding, 'x') << "\n";
     const TSigningKeys keys = GenerateSigningKeys();
     publicKey_ = keys.PublicKey;
-    return {"--offer-update",   "1.0.0.5",     "--installer",
-            installer.string(), "--signature", SignInstaller(installer, keys.SecretKey).value(),
+    return {"--offer-update",   "1.0.0.5",
+            "--installer",      installer.string(),
+            "--signature",      SignInstaller(installer, "1.0.0.5", keys.SecretKey).value(),
             "--installer-rate", kInstallerRate};
   }
 
@@ -131,6 +133,41 @@ class UpdateProgressE2eTest : public DisplayStackTest {
     return partial;
   }
 
+  // The demo installer as it is, and its signature as the installer of `signedAs`.
+  std::string SignedDemoInstaller(const std::string& signedAs) {
+    const fs::path installer = fs::path(WGQB_PROGRAM).parent_path() / "demosite" / "Setup_XLWG.exe";
+    const TSigningKeys keys = GenerateSigningKeys();
+    publicKey_ = keys.PublicKey;
+    return SignInstaller(installer, signedAs, keys.SecretKey).value();
+  }
+
+  // Waits for the box that follows the update box, and closes it.
+  void AnswerTheNextBox(std::chrono::seconds timeout) {
+    ASSERT_TRUE(WaitUntil([&] { return !ShownDialog().has_value(); }, 10s)) << "the box stays";
+    std::optional<XWindowId> box;
+    ASSERT_TRUE(WaitUntil([&] { return (box = ShownDialog()).has_value(); }, timeout))
+        << "no second box";
+    input::Xdotool({"windowactivate", "--sync", std::to_string(*box)});
+    input::PressKey("Return");
+  }
+
+  // Nothing of the download is left beside the program.
+  std::vector<std::string> DownloadsLeft() const {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(program_.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("Setup_tolu9rvk") || name == "demo-installer-ran") {
+        left.push_back(name);
+      }
+    }
+    return left;
+  }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
   fs::path folder_;
   fs::path program_;
   std::string publicKey_;
@@ -181,6 +218,56 @@ TEST_F(UpdateProgressE2eTest, TheDownloadShowsItsProgressAndCancellingBringsTheL
   const ScreenRect loginRect = Screen().Geometry(*login);
   input::Click(loginRect.x + kLoginCloseX, loginRect.y + kLoginCloseY);
   EXPECT_EQ(launcher.WaitForExit(10s), 0);
+}
+
+// Anyone who answers the version file offers a genuine installer, signed as
+// 1.0.0.5, as version 1.0.0.9: it is downloaded, refused like a forged one,
+// and the record stays as it was, so the real next version is still offered.
+TEST_F(UpdateProgressE2eTest, AnUpdateOfferedUnderAnotherVersionThanItWasSignedAsIsRefused) {
+  const std::string signature = SignedDemoInstaller("1.0.0.5");
+  DemoSiteProcess site(folder_ / "site", {"--offer-update", "1.0.0.9", "--signature", signature});
+  ASSERT_TRUE(site.Running());
+  Configure(site.Origin());
+  const std::string record = "[Common]\nLastTimeUpGradeVersion=1.0.0.1\n";
+  std::ofstream(LauncherDataFolder() / "UpGrade.ini") << record;
+  LauncherProcess launcher(program_, {}, folder_ / "wgqb.log", {"WGQB_DEBUG=update"});
+  ASSERT_TRUE(WaitUntil([&] { return ShownLoginWindow().has_value(); }, 30s));
+  ASSERT_NO_FATAL_FAILURE(ConfirmTheUpdateBox());
+
+  ASSERT_NO_FATAL_FAILURE(AnswerTheNextBox(30s));
+
+  EXPECT_TRUE(WaitUntil([&] { return ShownLoginWindow().has_value(); }, 10s))
+      << "the launcher is not back";
+  EXPECT_NE(Read(folder_ / "wgqb.log").find("is not signed as that version"), std::string::npos)
+      << Read(folder_ / "wgqb.log");
+  EXPECT_NE(site.Log().find("GET /tolu9/tolu9wgqb/oversea/Setup_XLWG.exe 200"), std::string::npos);
+  EXPECT_EQ(Read(LauncherDataFolder() / "UpGrade.ini"), record);
+  EXPECT_EQ(DownloadsLeft(), std::vector<std::string>{});
+  EXPECT_TRUE(launcher.Running());
+}
+
+// A server that sends the installer without end fills no disk: the transfer
+// stops at the cap, the player hears of a network error, nothing is left
+// beside the program and nothing is recorded.
+TEST_F(UpdateProgressE2eTest, AnEndlessInstallerDownloadStopsAtTheCapWithNothingLeft) {
+  const std::string signature = SignedDemoInstaller("1.0.0.5");
+  DemoSiteProcess site(folder_ / "site", {"--offer-update", "1.0.0.5", "--signature", signature,
+                                          "--installer-body", "endless"});
+  ASSERT_TRUE(site.Running());
+  Configure(site.Origin());
+  LauncherProcess launcher(program_, {}, folder_ / "wgqb.log", {"WGQB_DEBUG=update,http"});
+  ASSERT_TRUE(WaitUntil([&] { return ShownLoginWindow().has_value(); }, 30s));
+  ASSERT_NO_FATAL_FAILURE(ConfirmTheUpdateBox());
+
+  ASSERT_NO_FATAL_FAILURE(AnswerTheNextBox(120s));
+
+  EXPECT_NE(Read(folder_ / "wgqb.log").find("the body grew past 67108864 bytes"), std::string::npos)
+      << Read(folder_ / "wgqb.log");
+  EXPECT_EQ(DownloadsLeft(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(LauncherDataFolder() / "UpGrade.ini")) << "a version was recorded";
+  EXPECT_TRUE(WaitUntil([&] { return ShownLoginWindow().has_value(); }, 10s))
+      << "the launcher is not back";
+  EXPECT_TRUE(launcher.Running());
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Shortcuts.h"
@@ -62,8 +69,57 @@ class SetupTest : public testing::Test {
     return staged;
   }
 
+  // The installers' temporary folders below the test's TMPDIR.
+  std::vector<fs::path> UnpackedFolders() const {
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(Temporary())) {
+      if (entry.path().filename().string().starts_with("wgqb-setup.")) {
+        folders.push_back(entry.path());
+      }
+    }
+    return folders;
+  }
+
+  fs::path Temporary() const { return home_.Root() / "tmp"; }
+
   TestHome home_;
 };
+
+// Holds the installation's lock as an installer would, until it ends.
+class HeldInstallerLock {
+ public:
+  explicit HeldInstallerLock(const fs::path& dataFolder) {
+    fs::create_directories(dataFolder);
+    fd_ = open((dataFolder / ".setup.lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    locked_ = fd_ >= 0 && flock(fd_, LOCK_EX) == 0;
+  }
+  ~HeldInstallerLock() { Release(); }
+  HeldInstallerLock(const HeldInstallerLock&) = delete;
+  HeldInstallerLock& operator=(const HeldInstallerLock&) = delete;
+
+  bool Locked() const { return locked_; }
+  void Release() {
+    if (fd_ >= 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  bool locked_ = false;
+};
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
 
 TEST_F(SetupTest, EveryShortcutStartsTheInstalledProgramWhateverCharactersItsPathHolds) {
   for (const std::string folder :
@@ -116,6 +172,95 @@ TEST_F(SetupTest, ALauncherThatIsStillEndingIsWaitedForBeforeItsProgramIsReplace
   ending.reset();
   EXPECT_EQ(setup.WaitForExit(10s), 0) << ReadFile(Log());
   EXPECT_TRUE(ReadFile(Program()) == installed);
+}
+
+// A link that the player put where the installer puts a folder or a file
+// inside the data folder is replaced; what it points to is left as it was.
+TEST_F(SetupTest, ALinkInsideTheDataFolderIsReplacedAndNeverWrittenThrough) {
+  const fs::path pictures = home_.Home() / "Pictures";
+  WriteFile(pictures / "loginback.png", "the player's picture");
+  WriteFile(home_.Home() / "module.so", "the player's file");
+  fs::create_directories(DataFolder());
+  fs::create_directory_symlink(pictures, DataFolder() / "Skin");
+  fs::create_symlink(home_.Home() / "module.so", DataFolder() / "wgqb-webengine.so");
+  fs::create_directory_symlink(pictures, DataFolder() / "wgqb");
+
+  ASSERT_EQ(Install(), 0) << ReadFile(Log());
+
+  EXPECT_EQ(ReadFile(pictures / "loginback.png"), "the player's picture");
+  EXPECT_EQ(ReadFile(home_.Home() / "module.so"), "the player's file");
+  std::vector<std::string> inPictures;
+  for (const auto& entry : fs::directory_iterator(pictures)) {
+    inPictures.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(inPictures, std::vector<std::string>{"loginback.png"});
+  for (const fs::path& installed :
+       {DataFolder() / "Skin", DataFolder() / "wgqb-webengine.so", DataFolder() / "wgqb"}) {
+    EXPECT_FALSE(fs::is_symlink(installed)) << installed;
+  }
+  EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Skin" / "loginback.png"));
+  EXPECT_TRUE(fs::is_regular_file(Program()));
+}
+
+// A second installer waits for the one at work; once it may go on, it finds
+// this build installed and leaves it as it is.
+TEST_F(SetupTest, OneInstallerAtATimeAndTheNextFindsTheBuildInstalled) {
+  ASSERT_EQ(Install(), 0) << ReadFile(Log());
+  HeldInstallerLock lock(DataFolder());
+  ASSERT_TRUE(lock.Locked());
+  fs::remove(Program());
+
+  LauncherProcess waiting = StartSetup({}, Log());
+  EXPECT_FALSE(waiting.WaitForExit(1500ms)) << "went on while another installer worked";
+  EXPECT_FALSE(fs::exists(Program()));
+  lock.Release();
+  ASSERT_EQ(waiting.WaitForExit(30s), 0) << ReadFile(Log());
+  EXPECT_TRUE(fs::is_regular_file(Program())) << "installed again: its program was missing";
+
+  const auto written = fs::last_write_time(Program());
+  ASSERT_EQ(Install(), 0);
+  EXPECT_NE(ReadFile(Log()).find("already"), std::string::npos) << ReadFile(Log());
+  EXPECT_EQ(fs::last_write_time(Program()), written);
+}
+
+// An installer killed while it waits leaves its unpacked folder; staged files
+// of one killed while it copied stay too. The next install removes both, and
+// leaves the folder of an installer that still runs.
+TEST_F(SetupTest, WhatAKilledInstallerLeftGoesWithTheNextInstall) {
+  fs::create_directories(Temporary());
+  home_.Set("TMPDIR", Temporary().string());
+  {
+    HeldInstallerLock lock(DataFolder());
+    LauncherProcess killed = StartSetup({}, Log());
+    std::vector<pid_t> owners;
+    const auto bothStarted = [&] {
+      owners.clear();
+      for (const fs::path& folder : UnpackedFolders()) {
+        std::istringstream lines(ReadFile(folder / ".owner"));
+        for (pid_t pid = 0; lines >> pid;) {
+          owners.push_back(pid);
+        }
+      }
+      return owners.size() == 2;
+    };
+    ASSERT_TRUE(WaitUntil(bothStarted, 20s)) << "the installer and its install.sh did not start";
+    for (const pid_t pid : owners) {
+      kill(pid, SIGKILL);
+    }
+    killed.WaitForExit(5s);
+    EXPECT_FALSE(killed.Running());
+  }
+  ASSERT_EQ(UnpackedFolders().size(), 1u);
+  const fs::path running = Temporary() / "wgqb-setup.Live00";
+  WriteFile(running / ".owner", std::to_string(getpid()) + "\n");
+  WriteFile(DataFolder() / "wgqb.setup-4242", "half a program");
+  WriteFile(DataFolder() / "Skin" / "loginback.png.setup-Ab12Cd", "half a picture");
+
+  ASSERT_EQ(Install(), 0) << ReadFile(Log());
+
+  EXPECT_EQ(UnpackedFolders(), std::vector<fs::path>{running});
+  EXPECT_EQ(StagedFiles(), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(DataFolder() / "UpGrade.ini"), "[Common]\nLastTimeUpGradeVersion=1.0.0.0\n");
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ class UpdateFaultTest : public testing::Test {
     std::filesystem::create_directories(FProgramFolder);
     WriteFile(FHome.Root() / "installer", FInstaller);
     FVersionFile = "[version]\ncurrentversion=1.0.0.5\nsignature=" +
-                   SignInstaller(FHome.Root() / "installer", FKeys.SecretKey).value() + "\n";
+                   SignInstaller(FHome.Root() / "installer", "1.0.0.5", FKeys.SecretKey).value() +
+                   "\n";
   }
 
   struct TRun {

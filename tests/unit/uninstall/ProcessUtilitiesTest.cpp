@@ -142,24 +142,40 @@ TEST_F(ProcessUtilitiesTest, TheCallerNeverFindsOrEndsItselfButFindsAnotherCopy)
 
 constexpr uid_t kNobody = 65534;
 
-TEST_F(ProcessUtilitiesTest, AnotherUsersProcessIsFoundByItsCommandLine) {
+// Only the user's own processes are running copies: another user's copy of
+// a program of the same name is neither found nor ended, also by root, who
+// could end it.
+TEST_F(ProcessUtilitiesTest, AnotherUsersProcessIsNeitherFoundNorEnded) {
   if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root to run a process whose program another user cannot read";
+    GTEST_SKIP() << "needs root to run processes as two users";
   }
   const std::string name = UniqueName("other user");
-  RunningCopy copy(Sleeper(name));
-  const auto probe = CopyProbe(FHome.Root() / "probe", UniqueName("probe"));
   std::filesystem::permissions(FHome.Root(), std::filesystem::perms::others_exec,
                                std::filesystem::perm_options::add);
+  const auto program = Sleeper(name);
+  std::filesystem::permissions(program.parent_path(), std::filesystem::perms::all);
+  std::filesystem::permissions(program, std::filesystem::perms::all);
+  RunningCopy theirs(program, kNobody);
+  RunningCopy mine(Sleeper(name));
+  const auto probe = CopyProbe(FHome.Root() / "probe", UniqueName("probe"));
   std::filesystem::permissions(probe.parent_path(), std::filesystem::perms::all);
   std::filesystem::permissions(probe, std::filesystem::perms::all);
 
+  TProcessEntry entry;
+  ASSERT_TRUE(FindProcessByName(name, entry));
+  EXPECT_EQ(entry.th32ProcessID, static_cast<std::uint32_t>(mine.Id()));
   const auto asNobody = [](gpointer) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
       _exit(1);
     }
   };
-  EXPECT_EQ(RunProbe(probe, "find", name, asNobody), std::to_string(copy.Id()) + "\n");
+  EXPECT_EQ(RunProbe(probe, "find", name, asNobody), std::to_string(theirs.Id()) + "\n");
+
+  KillProcessByName(name);
+  EXPECT_TRUE(mine.KilledSoon());
+  EXPECT_FALSE(FindProcessByName(name, entry));
+  KillProcessByName(name);
+  EXPECT_TRUE(theirs.Runs());
 }
 
 }  // namespace

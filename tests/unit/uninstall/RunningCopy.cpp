@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -18,12 +19,25 @@ std::filesystem::path CopySleeper(const std::filesystem::path& folder, const std
   return program;
 }
 
-RunningCopy::RunningCopy(const std::filesystem::path& program) {
+RunningCopy::RunningCopy(const std::filesystem::path& program, std::optional<uid_t> user) {
   std::string path = program.string();
   std::string seconds = "600";
   char* arguments[] = {path.data(), seconds.data(), nullptr};
-  if (posix_spawn(&id_, path.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+  if (!user) {
+    if (posix_spawn(&id_, path.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+      throw std::runtime_error("cannot start " + path);
+    }
+    return;
+  }
+  id_ = fork();
+  if (id_ < 0) {
     throw std::runtime_error("cannot start " + path);
+  }
+  if (id_ == 0) {
+    if (setgid(*user) == 0 && setuid(*user) == 0) {
+      execv(path.c_str(), arguments);
+    }
+    _exit(127);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 
 // A copy of a small program that sleeps, placed under the wanted file name,
 // for the process searches to find.
@@ -12,7 +13,10 @@ std::filesystem::path CopySleeper(const std::filesystem::path& folder, const std
 // it, if nobody else did, and reaps it.
 class RunningCopy {
  public:
-  explicit RunningCopy(const std::filesystem::path& program);
+  // With `user`, the process runs as that user (and group of the same id),
+  // which needs root.
+  explicit RunningCopy(const std::filesystem::path& program,
+                       std::optional<uid_t> user = std::nullopt);
   ~RunningCopy();
   RunningCopy(const RunningCopy&) = delete;
   RunningCopy& operator=(const RunningCopy&) = delete;

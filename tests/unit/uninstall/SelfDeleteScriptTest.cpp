@@ -49,8 +49,7 @@ TEST(ShellQuoteTest, EveryTextStandsForItselfInSh) {
 
 TEST(SelfDeleteScriptTest, TheTextWaitsForTheUninstallerThenRemovesWithABoundedRetry) {
   const TRemovalPlan plan{{"/games/it's/wgqb", "/games/it's/wgqb-webengine.so"},
-                          {"/games/it's/WebSession"},
-                          {"/games/it's/Skin"}};
+                          {"/games/it's/Skin", "/games/it's"}};
   EXPECT_EQ(SelfDeleteScriptText(4321, "/games/it's/wgqb", plan, "/tmp/wgqb-uninstall-AbC123"),
             "#!/bin/sh\n"
             "# Removes the uninstalled launcher once the uninstaller has ended.\n"
@@ -58,8 +57,7 @@ TEST(SelfDeleteScriptTest, TheTextWaitsForTheUninstallerThenRemovesWithABoundedR
             "tries=0\n"
             "while :; do\n"
             "  rm -f -- '/games/it'\\''s/wgqb' '/games/it'\\''s/wgqb-webengine.so'\n"
-            "  rm -rf -- '/games/it'\\''s/WebSession'\n"
-            "  rmdir -- '/games/it'\\''s/Skin' 2>/dev/null\n"
+            "  rmdir -- '/games/it'\\''s/Skin' '/games/it'\\''s' 2>/dev/null\n"
             "  [ -e '/games/it'\\''s/wgqb' ] || break\n"
             "  tries=$((tries + 1))\n"
             "  [ \"$tries\" -lt 60 ] || break\n"
@@ -70,28 +68,43 @@ TEST(SelfDeleteScriptTest, TheTextWaitsForTheUninstallerThenRemovesWithABoundedR
 }
 
 // Run for real in a folder whose name would run a command if anything were
-// unquoted: it removes what the plan says, runs nothing else, and goes.
+// unquoted: it removes what the plan names, runs nothing else, and goes. What
+// the plan does not name stays, and so does every folder that holds it.
 TEST(SelfDeleteScriptTest, RunWithShItRemovesThePlanAndItselfAndRunsNothingElse) {
   TestHome home;
   const fs::path folder = home.Root() / "a'b $(touch ran) ;c";
   const fs::path keep = home.Root() / "keep";
-  WriteFile(folder / "wgqb", "program");
-  WriteFile(folder / "Skin" / "loginback.png", "artwork");
   WriteFile(keep / "file", "stays");
-  fs::create_directory_symlink(keep, folder / "link");
   const fs::path script = home.Root() / "script.sh";
-  const TRemovalPlan plan{{}, {folder.string()}, {}};
-  ASSERT_FALSE(WriteOwnerOnlyFile(
-                   script.string(),
-                   SelfDeleteScriptText(EndedProcessId(), (folder / "wgqb").string(), plan, ""))
-                   .has_value());
+  for (const bool savedMeanwhile : {false, true}) {
+    SCOPED_TRACE(savedMeanwhile ? "a file saved after the plan" : "the plan alone");
+    WriteFile(folder / "wgqb", "program");
+    WriteFile(folder / "Skin" / "loginback.png", "artwork");
+    fs::create_directory_symlink(keep, folder / "link");
+    const TRemovalPlan plan{
+        {(folder / "wgqb").string(), (folder / "Skin" / "loginback.png").string(),
+         (folder / "link").string()},
+        {(folder / "Skin").string(), folder.string()}};
+    if (savedMeanwhile) {
+      WriteFile(folder / "Skin" / "saved.png", "the player's");
+    }
+    ASSERT_FALSE(WriteOwnerOnlyFile(
+                     script.string(),
+                     SelfDeleteScriptText(EndedProcessId(), (folder / "wgqb").string(), plan, ""))
+                     .has_value());
 
-  EXPECT_EQ(Output("cd '" + home.Root().string() + "' && /bin/sh '" + script.string() + "'"), "");
+    EXPECT_EQ(Output("cd '" + home.Root().string() + "' && /bin/sh '" + script.string() + "'"), "");
 
-  EXPECT_FALSE(fs::exists(folder));
-  EXPECT_FALSE(fs::exists(script));
-  EXPECT_EQ(ReadFile(keep / "file"), "stays");
-  EXPECT_FALSE(fs::exists(home.Root() / "ran"));
+    EXPECT_EQ(fs::exists(folder), savedMeanwhile);
+    if (savedMeanwhile) {
+      EXPECT_EQ(ReadFile(folder / "Skin" / "saved.png"), "the player's");
+      EXPECT_FALSE(fs::exists(folder / "wgqb"));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "link")));
+    }
+    EXPECT_FALSE(fs::exists(script));
+    EXPECT_EQ(ReadFile(keep / "file"), "stays");
+    EXPECT_FALSE(fs::exists(home.Root() / "ran"));
+  }
 }
 
 TEST(SelfDeleteScriptTest, TheFileIsNewOwnerOnlyAndReplacesAFileOrALinkWithoutFollowingIt) {

@@ -159,9 +159,11 @@ TEST_F(UninstallSequenceTest, RemovesExactlyTheLaunchersEntriesThenStartsTheScri
   EXPECT_EQ(boxesBeforeScript_, 1u) << "the script starts before the last box";
   EXPECT_TRUE(iniGoneBeforeScript_);
   EXPECT_NE(scriptText_.find("while kill -0 4321 "), std::string::npos);
-  EXPECT_NE(scriptText_.find("rm -rf -- '" + program_.parent_path().string() + "'\n"),
+  EXPECT_NE(scriptText_.find(" '" + program_.parent_path().string() + "' 2>/dev/null\n"),
             std::string::npos)
+      << "the program's folder goes once it is empty\n"
       << scriptText_;
+  EXPECT_EQ(scriptText_.find("rm -r"), std::string::npos) << scriptText_;
 }
 
 TEST_F(UninstallSequenceTest, AnotherRunningCopyIsEndedOnlyWhenThePlayerAgrees) {

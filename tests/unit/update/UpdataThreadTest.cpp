@@ -31,6 +31,14 @@ std::string Offer(const std::string& version) {
   return "檢測到最新版本" + version + "，確認更新！";
 }
 
+std::string RepeatedText(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) {
+    repeated += text;
+  }
+  return repeated;
+}
+
 class UpdataThreadTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -56,6 +64,24 @@ class UpdataThreadTest : public testing::Test {
       response.set_content("[version]\ncurrentversion=1.0.0.5\n;" + std::string(1024 * 1024, 'x'),
                            "text/plain");
     });
+    // A body without end, and one declared far larger than an installer may be.
+    FServer.Routes().Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream",
+                                            [this](std::size_t, httplib::DataSink& sink) {
+                                              const std::string chunk(64 * 1024, 'e');
+                                              FEndlessBytesSent += chunk.size();
+                                              return sink.write(chunk.data(), chunk.size());
+                                            });
+    });
+    FServer.Routes().Get(
+        "/declared-huge", [](const httplib::Request&, httplib::Response& response) {
+          response.set_content_provider(
+              std::size_t{1} << 40, "application/octet-stream",
+              [](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                const std::string chunk(std::min<std::size_t>(length, 64 * 1024), 'h');
+                return sink.write(chunk.data(), chunk.size());
+              });
+        });
     ServeStall(FServer, "/stall", 1000);
     ServeBrokenBody(FServer, "/broken", 1024 * 1024, 4096);
     // About 1.3 s for an installer offered with kSlowPadding.
@@ -76,7 +102,8 @@ class UpdataThreadTest : public testing::Test {
     const auto unsigned_ = FHome.Root() / "unsigned";
     WriteFile(unsigned_, FInstallerServed);
     FVersionFile = "[version]\ncurrentversion=" + version +
-                   "\nsignature=" + SignInstaller(unsigned_, FKeys.SecretKey).value() + "\n";
+                   "\nsignature=" + SignInstaller(unsigned_, version, FKeys.SecretKey).value() +
+                   "\n";
   }
 
   void RecordVersion(const std::string& version) {
@@ -118,6 +145,7 @@ class UpdataThreadTest : public testing::Test {
   std::string FVersionFile;
   std::string FInstallerServed;
   std::atomic<int> FInstallerRequests = 0;
+  std::atomic<std::uint64_t> FEndlessBytesSent = 0;
   TUpdateSettings FSettings;
 };
 
@@ -160,6 +188,9 @@ TEST_F(UpdataThreadTest, TheDecisionFollowsVersionRecordAndRange) {
       {"upgraderange=1000", std::nullopt, false},
       {"currentversion=newest", std::nullopt, false},
       {"currentversion=", std::nullopt, false},
+      // Cut by the reader in its last item, 10000-10010, to end in ",1000".
+      {"currentversion=1.0.0.5\nupgraderange=77," + RepeatedText("7,", 1020) + "10000-10010",
+       std::nullopt, false},
   };
   FSettings.InstallerUrl = FServer.Url("/missing");
   for (const TCase& c : cases) {
@@ -272,6 +303,85 @@ TEST_F(UpdataThreadTest, AnInstallerWithoutAValidSignatureIsRemovedAndNeverStart
     EXPECT_EQ(RecordedVersion(), "(none)");
     EXPECT_FALSE(std::filesystem::exists(FMarker));
   }
+}
+
+// Someone who answers the version file offers a genuine installer under
+// another version: an older one as the highest version there is (which would
+// freeze updates for good), or one already recorded as a newer one (a replay).
+// The signature holds only for the version it was made for.
+TEST_F(UpdataThreadTest, AnInstallerOfferedUnderAnotherVersionThanItWasSignedAsIsRefused) {
+  struct TCase {
+    const char* SignedAs;
+    const char* OfferedAs;
+    std::optional<std::string> Recorded;
+  };
+  const TCase cases[] = {
+      {"1.0.0.3", "2147483647", std::nullopt},
+      {"1.0.0.5", "1.0.0.9", "1.0.0.5"},
+      {"1.0.0.5", "10.0.5", std::nullopt},
+      {"1.0.0.5", "1.0.0.50", "1.0.0.5"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.SignedAs) + " offered as " + c.OfferedAs);
+    std::filesystem::remove(IniFilePath(true));
+    if (c.Recorded) {
+      RecordVersion(*c.Recorded);
+    }
+    OfferSignedInstaller(c.SignedAs);
+    FVersionFile.replace(FVersionFile.find(c.SignedAs), std::string(c.SignedAs).size(),
+                         c.OfferedAs);
+    TStandInWindows windows(FApp.Backend());
+
+    EXPECT_EQ(RunChecker(windows), (std::vector<std::string>{
+                                       "box: " + Offer(c.OfferedAs), "HideLauncher", "ShowProgress",
+                                       "CloseProgress", "box: " + kFailure, "ShowLauncher"}));
+    EXPECT_EQ(RecordedVersion(), c.Recorded.value_or("(none)"));
+    EXPECT_TRUE(FilesBesideTheProgram().empty());
+    EXPECT_FALSE(std::filesystem::exists(FMarker));
+  }
+}
+
+// An endless body, or one declared larger than an installer may be, is broken
+// off at the cap: the player hears of a network error and nothing stays.
+TEST_F(UpdataThreadTest, AnInstallerDownloadStopsAtTheCap) {
+  constexpr std::uint64_t kCap = 1024 * 1024;
+  FSettings.MaxInstallerBytes = kCap;
+  for (const char* path : {"/endless", "/declared-huge"}) {
+    SCOPED_TRACE(path);
+    OfferSignedInstaller("1.0.0.5");
+    FSettings.InstallerUrl = FServer.Url(path);
+    TStandInWindows windows(FApp.Backend());
+
+    EXPECT_EQ(RunChecker(windows),
+              (std::vector<std::string>{"box: " + Offer("1.0.0.5"), "HideLauncher", "ShowProgress",
+                                        "CloseProgress", "box: " + kFailure, "ShowLauncher"}));
+    EXPECT_TRUE(FilesBesideTheProgram().empty());
+    EXPECT_EQ(RecordedVersion(), "(none)");
+    for (const TDownloadProgress& progress : windows.Progress()) {
+      EXPECT_LE(progress.Received, kCap);
+    }
+  }
+  EXPECT_GT(FEndlessBytesSent, kCap / 2) << "the endless body was sent";
+}
+
+// Downloads broken off by an ended launcher, and an installer that has run,
+// go at the next check; what a running download writes stays.
+TEST_F(UpdataThreadTest, StaleDownloadsBesideTheProgramGoAtTheNextCheck) {
+  const auto old = std::filesystem::file_time_type::clock::now() - 1h;
+  for (const char* name : {"Setup_tolu9rvk.partAb12Cd", "Setup_tolu9rvk", "Setup_tolu9rvk.part"}) {
+    WriteFile(FProgramFolder / name, "stale");
+    std::filesystem::last_write_time(FProgramFolder / name, old);
+  }
+  WriteFile(FProgramFolder / "Setup_tolu9rvk.partLive99", "being written");
+  WriteFile(FProgramFolder / "notes.txt", "the player's");
+  std::filesystem::last_write_time(FProgramFolder / "notes.txt", old);
+  FVersionFile = "[version]\ncurrentversion=1.0.0.0\n";
+
+  EXPECT_TRUE(RunChecker().empty());
+
+  std::vector<std::string> left = FilesBesideTheProgram();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Setup_tolu9rvk.partLive99", "notes.txt"}));
 }
 
 // The window hears from the transfer itself: the declared size, the bytes as
