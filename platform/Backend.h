@@ -88,14 +88,15 @@ class IWindowPeer {
 
   // Device pixels per logical pixel of the display the window is on, as a
   // whole number of at least 1. Everything above the backend works in logical
-  // pixels (the coordinates of a program not declared DPI-aware); the backend
-  // alone meets device pixels. On Linux this is GDK's window scale
-  // (GDK_SCALE), always whole. Windows also has fractional scales (125 %,
-  // 150 %): a backend there reports the whole part rounded up (2 for 150 %,
-  // 1 for 125 %) so that pictures at twice the resolution are chosen from
-  // 150 % on, and leaves the rest of the stretch to the system, as it does for
-  // a program that is not DPI-aware: the launcher then draws at the reported
-  // scale and the system scales the window's pixels, slightly soft.
+  // pixels (the coordinates of a program that is not DPI-aware); the backend
+  // alone meets device pixels, and the portable layer uses the scale only to
+  // choose pictures at twice the resolution (scale 2 or more) and to size the
+  // buffers it paints into. On Linux it is GDK's window scale (GDK_SCALE),
+  // always whole. Where the display's scale is fractional (125 % or 150 % on
+  // Windows) a backend reports the next whole number (2) and fits what the
+  // launcher painted at that scale to the display's pixels itself, the way
+  // GNOME treats fractional scales: the launcher's layout, coordinates and
+  // hit tests stay those of scale 1, its pictures and text come out sharp.
   virtual int DeviceScale() const = 0;
   // Shows `picture` as the whole window, its per-pixel alpha multiplied by
   // `constantAlpha`; the window takes the picture's logical size. The backend
