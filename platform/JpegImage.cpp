@@ -1,6 +1,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include <jpeglib.h>
 
@@ -80,9 +81,9 @@ TPixels TJPEGImage::Decode(const std::uint8_t* data, std::size_t size) const {
   TPixels pixels;
   try {
     pixels = TPixels({static_cast<int>(info.output_width), static_cast<int>(info.output_height)});
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     jpeg_destroy_decompress(&info);
-    throw;
+    throw EInvalidGraphic("Invalid JPEG image: JPEG image too large");
   }
   if (!FinishDecoding(errors, info, pixels.Bytes(), pixels.Stride())) {
     throw EInvalidGraphic(std::string("Invalid JPEG image: ") + errors.Message);

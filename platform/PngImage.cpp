@@ -1,6 +1,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <new>
 
 #include "platform/Picture.h"
 
@@ -39,7 +40,12 @@ TPixels DecodePng(const std::uint8_t* data, std::size_t size) {
   if (image.width > kMaxPixelSide || image.height > kMaxPixelSide) {
     throw EInvalidGraphic("PNG image too large");
   }
-  TPixels pixels({static_cast<int>(image.width), static_cast<int>(image.height)});
+  TPixels pixels;
+  try {
+    pixels = TPixels({static_cast<int>(image.width), static_cast<int>(image.height)});
+  } catch (const std::bad_alloc&) {
+    throw EInvalidGraphic("PNG image too large");
+  }
   if (png_image_finish_read(&image, nullptr, pixels.Bytes(), pixels.Stride(), nullptr) == 0) {
     throw EInvalidGraphic(std::string("Invalid PNG image: ") + image.message);
   }
