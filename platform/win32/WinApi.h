@@ -9,7 +9,10 @@
 // the same names. The backend calls the W functions by their full names.
 // Any other Win32 header comes after this one.
 
+// The C++ library of mingw-w64 may have set NOMINMAX already.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
