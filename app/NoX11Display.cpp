@@ -24,7 +24,7 @@ int ReportNoX11Display(const std::string& reason) {
   if (StartGtkForMessagesOnly()) {
     const std::unique_ptr<TGraphic> icon = DesignPicture(design::kAppIcon256);
     RunGtkMessageBox({std::string(kNoX11DisplayText) + "\n" + reason, kNoX11DisplayCaption,
-                      MsgBox::IconError | MsgBox::Ok, nullptr, icon ? icon->Surface() : nullptr});
+                      MsgBox::IconError | MsgBox::Ok, nullptr, icon ? icon->Pixels() : nullptr});
   }
   return 1;
 }

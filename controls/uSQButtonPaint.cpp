@@ -54,11 +54,7 @@ void TSQButton::PaintButton(TCanvas& canvas) {
 // outside it, the caption included, does not reach the screen.
 void TSQButton::PaintBuffered(TCanvas& canvas) {
   const TRect r = CalcPictureRect();
-  TPaintBuffer buffer(canvas.Handle(), r);
-  cairo_t* target = canvas.Handle();
-  canvas.SetHandle(buffer.Context());
-  const TOnExit restoreTarget([&canvas, target] { canvas.SetHandle(target); });
-
+  TPaintBuffer buffer(canvas, r);
   canvas.StretchDraw(CalcPictureRect(), *FPicture.Graphic());
   DrawCaption(canvas);
   buffer.SetAlpha(r, 255);

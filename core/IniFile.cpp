@@ -2,11 +2,11 @@
 
 #include <mutex>
 
-#include "core/FileBytes.h"
 #include "core/IniDocument.h"
 #include "core/IntegerText.h"
 #include "core/TextEncoding.h"
 #include "platform/Debug.h"
+#include "platform/FileBytes.h"
 
 namespace {
 

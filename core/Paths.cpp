@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/Debug.h"
+#include "platform/ExecutableFile.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ std::string IniFilePath(bool upgradeRecord) {
 }
 
 std::string ExecutablePath() {
-  std::error_code error;
-  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
+  return RunningExecutablePath();
 }
 
 std::string ExecutableDir() {

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "core/ShellFolders.h"
+#include "platform/PathDelimiter.h"
+#include "platform/ShellFolders.h"
 #include "platform/Types.h"
 
 // Paths of every file and folder the launcher reads, writes, creates or
 // removes. Folders come back with exactly one trailing delimiter, files with
 // none. Nothing is cached: every call asks the environment again.
-
-inline constexpr char PathDelim = '/';
 
 // path with a delimiter appended unless it already ends with one.
 std::string IncludeTrailingPathDelimiter(std::string path);

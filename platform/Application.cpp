@@ -76,7 +76,7 @@ void TApplication::Terminate() {
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   TForm* over = activeForm_ != nullptr ? activeForm_ : mainForm_;
   TMessageBoxRequest request{text, caption, flags, over != nullptr ? over->Peer() : nullptr,
-                             icon_->HasGraphic() ? icon_->Graphic()->Surface() : nullptr};
+                             icon_->HasGraphic() ? icon_->Graphic()->Pixels() : nullptr};
   return Backend().ShowMessageBox(request);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Pixels.h"
 #include "platform/Types.h"
 
 // The contract between the portable host layer and a windowing backend (GTK
@@ -69,8 +68,8 @@ class IWindowPeer {
   virtual TSize ClientSize() const = 0;
 
   virtual void SetCaption(const std::string& caption) = 0;
-  // An ARGB32 image surface; nullptr removes the icon.
-  virtual void SetIcon(cairo_surface_t* icon) = 0;
+  // The backend copies the picture; nullptr removes the icon.
+  virtual void SetIcon(const TPixels* icon) = 0;
 
   // ShowCmd values: Hide, ShowNormal, ShowNA (no activation), ShowMinimized,
   // ShowMaximized, Restore.
@@ -87,15 +86,26 @@ class IWindowPeer {
   virtual void SetOwner(IWindowPeer* owner) = 0;
   virtual void SetBorderless(bool borderless) = 0;
 
-  // Device pixels per logical pixel of the display the window is on (a whole
-  // number: GDK_SCALE on Linux).
+  // Device pixels per logical pixel of the display the window is on, as a
+  // whole number of at least 1. Everything above the backend works in logical
+  // pixels (the coordinates of a program that is not DPI-aware); the backend
+  // alone meets device pixels, and the portable layer uses the scale only to
+  // choose pictures at twice the resolution (scale 2 or more) and to size the
+  // buffers it paints into. On Linux it is GDK's window scale (GDK_SCALE),
+  // always whole. Where the display's scale is fractional (125 % or 150 % on
+  // Windows) a backend reports the next whole number (2) and fits what the
+  // launcher painted at that scale to the display's pixels itself, the way
+  // GNOME treats fractional scales: the launcher's layout, coordinates and
+  // hit tests stay those of scale 1, its pictures and text come out sharp.
   virtual int DeviceScale() const = 0;
-  // Shows `picture` (premultiplied ARGB32) as the whole window, its per-pixel
-  // alpha multiplied by `constantAlpha`; the window takes the picture's size.
-  // `picture2x`, when not nullptr, is the same picture at twice the resolution
-  // (device scale 2): it is shown instead on displays of scale 2 or more,
-  // while the window's shape still comes from `picture`.
-  virtual void SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+  // Shows `picture` as the whole window, its per-pixel alpha multiplied by
+  // `constantAlpha`; the window takes the picture's logical size. The backend
+  // may keep the pictures for as long as it shows them. `picture2x`, when not
+  // null, is the same picture at twice the resolution (device scale 2): it is
+  // shown instead on displays of scale 2 or more, while the window's shape
+  // still comes from `picture`.
+  virtual void SetLayeredPicture(std::shared_ptr<const TPixels> picture,
+                                 std::shared_ptr<const TPixels> picture2x,
                                  std::uint8_t constantAlpha) = 0;
   // Pixels of the client area painted in `key` become see-through and
   // click-through. Disabled with enabled false.
@@ -139,7 +149,7 @@ struct TMessageBoxRequest {
   unsigned Flags = 0;  // MsgBox flags: buttons, icon, default button
   IWindowPeer* Owner = nullptr;
   // The application's icon for the box's window, when it has one.
-  cairo_surface_t* Icon = nullptr;
+  const TPixels* Icon = nullptr;
 };
 
 struct TMenuEntry {

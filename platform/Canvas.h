@@ -1,38 +1,33 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 
+#include "platform/CanvasPeer.h"
 #include "platform/Font.h"
 #include "platform/Types.h"
 
 class TGraphic;
 
 enum class TBrushStyle { Solid, Clear };
-enum class TPenStyle { Solid, Dash };
 
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = TBrushStyle::Solid;
 };
 
-struct TPen {
-  TColor Color = clBlack;
-  TPenStyle Style = TPenStyle::Solid;
-  int Width = 1;
-};
-
-// Drawing on a cairo context: pictures, text (pango), rectangles. The canvas
-// does not own the context it is given.
+// Drawing on a backend's canvas peer with a font, a brush and a pen:
+// pictures, text, rectangles. The canvas does not own the peer it is given;
+// without one it draws nothing.
 class TCanvas {
  public:
   TCanvas() = default;
-  explicit TCanvas(cairo_t* context) : context_(context) {}
+  explicit TCanvas(ICanvasPeer* peer) : peer_(peer) {}
 
-  // The device context: read it, or draw somewhere else from now on.
-  cairo_t* Handle() const { return context_; }
-  void SetHandle(cairo_t* context) { context_ = context; }
+  // The surface drawn on: read it, or draw somewhere else from now on.
+  ICanvasPeer* Peer() const { return peer_; }
+  void SetPeer(ICanvasPeer* peer) { peer_ = peer; }
+  // Device pixels per logical pixel of the surface; 1 without one.
+  int DeviceScale() const { return peer_ != nullptr ? peer_->DeviceScale() : 1; }
 
   TFont& Font() { return font_; }
   TBrush& Brush() { return brush_; }
@@ -58,10 +53,8 @@ class TCanvas {
   static TSize MeasureText(const TFont& font, const std::string& text);
 
  private:
-  cairo_t* context_ = nullptr;
+  ICanvasPeer* peer_ = nullptr;
   TFont font_;
   TBrush brush_;
   TPen pen_;
 };
-
-void SetSourceColor(cairo_t* context, TColor color);

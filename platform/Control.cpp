@@ -492,18 +492,20 @@ bool Overlaps(const TRect& a, const TRect& b) {
 
 void TWinControl::PaintTo(TCanvas& canvas) {
   PaintBackground(canvas);
-  cairo_t* cr = canvas.Handle();
+  ICanvasPeer* peer = canvas.Peer();
+  if (peer == nullptr) {
+    return;
+  }
   const TRect glass = GlassAreaOf(ParentForm());
   for (TControl* child : controls_) {
     if (!child->Visible() || child->Width() <= 0 || child->Height() <= 0) {
       continue;
     }
-    cairo_save(cr);
-    cairo_translate(cr, child->Left(), child->Top());
-    cairo_rectangle(cr, 0, 0, child->Width(), child->Height());
-    cairo_clip(cr);
+    peer->Save();
+    peer->Translate(child->Left(), child->Top());
+    peer->ClipRect({0, 0, child->Width(), child->Height()});
     // Each control starts with a fresh canvas state (font, brush, pen).
-    TCanvas childCanvas(cr);
+    TCanvas childCanvas(peer);
     const TPoint origin = child->OriginInForm();
     const bool onGlass =
         Overlaps(glass, TRect::FromSize(origin.X, origin.Y, child->Width(), child->Height()));
@@ -512,7 +514,7 @@ void TWinControl::PaintTo(TCanvas& canvas) {
     }
     child->PaintTo(childCanvas);
     child->controlState_ &= ~ControlState::GlassPaint;
-    cairo_restore(cr);
+    peer->Restore();
   }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/Debug.h"
 
-#include <time.h>
-
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -23,9 +23,8 @@ std::string_view Trimmed(std::string_view text) {
 // Seconds since the system started, the same in every thread and module, so
 // that lines of the program and of the web engine module line up.
 double MonotonicSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(now).count();
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ const TDebugLog& TDebugLog::Process() {
         const char* list = std::getenv("WGQB_DEBUG");
         return TDebugAreas::Parse(list != nullptr ? list : "");
       }(),
-      stderr);
+      WriteToHostDebugSink);
   return log;
 }
 
@@ -68,8 +67,7 @@ void TDebugLog::Write(DebugArea area, std::string_view text) const {
   std::string line = prefix;
   line.append(text);
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), out_);
-  std::fflush(out_);
+  sink_(line);
 }
 
 std::string UrlForLog(std::string_view url) {
@@ -97,6 +95,8 @@ std::string CurrentExceptionText() {
 }
 
 void VerificationFailed(const char* condition, const char* file, int line) {
-  std::fprintf(stderr, "wgqb: VERIFY(%s) failed at %s:%d\n", condition, file, line);
+  char text[512];
+  std::snprintf(text, sizeof text, "wgqb: VERIFY(%s) failed at %s:%d\n", condition, file, line);
+  WriteToHostDebugSink(text);
   std::abort();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Diagnostics for a player's bug report. Each area of the program has a switch;
 // WGQB_DEBUG names the areas that are on ("browser,update", or "all"), read
-// once. Lines go to standard error. Nothing is formatted while an area is off,
+// once. Lines go to the host's debug sink (standard error on Linux; a Windows
+// GUI program has none, and its host chooses another). Nothing is formatted while an area is off,
 // and a line never carries a secret: no cookie, key, password, signature, or
 // the query of an address (it may hold a session).
 enum class DebugArea : unsigned {
@@ -36,11 +38,17 @@ class TDebugAreas {
 
 std::string_view DebugAreaName(DebugArea area);
 
+// Takes one whole line, its newline included; called from any thread.
+using TDebugSink = std::function<void(std::string_view line)>;
+
+// The host's sink, chosen when the program is linked.
+void WriteToHostDebugSink(std::string_view line);
+
 class TDebugLog {
  public:
-  TDebugLog(TDebugAreas areas, std::FILE* out) : areas_(areas), out_(out) {}
+  TDebugLog(TDebugAreas areas, TDebugSink sink) : areas_(areas), sink_(std::move(sink)) {}
 
-  // The process's log: WGQB_DEBUG's areas, to standard error.
+  // The process's log: WGQB_DEBUG's areas, to the host's sink.
   static const TDebugLog& Process();
 
   bool On(DebugArea area) const { return areas_.Has(area); }
@@ -59,7 +67,7 @@ class TDebugLog {
   void Write(DebugArea area, std::string_view text) const;
 
   TDebugAreas areas_;
-  std::FILE* out_;
+  TDebugSink sink_;
 };
 
 // url without what may identify the player: user information, query and fragment.

@@ -116,7 +116,7 @@ void TForm::SetFormStyle(TFormStyle style) {
 
 void TForm::SetIcon(const TPicture& icon) {
   if (peer_) {
-    peer_->SetIcon(icon.HasGraphic() ? icon.Graphic()->Surface() : nullptr);
+    peer_->SetIcon(icon.HasGraphic() ? icon.Graphic()->Pixels() : nullptr);
   }
 }
 
@@ -359,8 +359,8 @@ bool TForm::UpdateLayeredWindow(const TGraphic& picture, std::uint8_t constantAl
   ApplyBounds(TRect::FromSize(Left(), Top(), picture.Width(), picture.Height()), true);
   if (peer_) {
     // Only a scaled display decodes the sharper version.
-    cairo_surface_t* sharp = DeviceScale() >= 2 ? picture.Surface2x() : nullptr;
-    peer_->SetLayeredPicture(picture.Surface(), sharp, constantAlpha);
+    std::shared_ptr<const TPixels> sharp = DeviceScale() >= 2 ? picture.Pixels2x() : nullptr;
+    peer_->SetLayeredPicture(picture.SharedPixels(), std::move(sharp), constantAlpha);
   }
   return true;
 }

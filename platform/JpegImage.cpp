@@ -1,6 +1,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include <jpeglib.h>
 
@@ -28,11 +29,11 @@ void OnJpegMessage(j_common_ptr info, int level) {
   }
 }
 
-// Decodes into `surface` rows; returns false with `errors.Message` set on
-// failure. Kept free of C++ objects with destructors, because a libjpeg
-// error leaves through longjmp.
-bool DecodeInto(const std::uint8_t* data, std::size_t size, ErrorManager& errors,
-                jpeg_decompress_struct& info, cairo_surface_t** surface) {
+// Reads the header; returns false with `errors.Message` set on failure.
+// Kept free of C++ objects with destructors, as are the functions below,
+// because a libjpeg error leaves through longjmp.
+bool StartDecoding(const std::uint8_t* data, std::size_t size, ErrorManager& errors,
+                   jpeg_decompress_struct& info) {
   info.err = jpeg_std_error(&errors.Base);
   errors.Base.error_exit = OnJpegError;
   errors.Base.emit_message = OnJpegMessage;
@@ -45,36 +46,47 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, ErrorManager& errors
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
-  *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
-                                        static_cast<int>(info.output_height));
-  if (cairo_surface_status(*surface) != CAIRO_STATUS_SUCCESS) {
+  if (info.output_width > kMaxPixelSide || info.output_height > kMaxPixelSide) {
     std::snprintf(errors.Message, sizeof errors.Message, "JPEG image too large");
     jpeg_destroy_decompress(&info);
     return false;
   }
-  cairo_surface_flush(*surface);
-  unsigned char* pixels = cairo_image_surface_get_data(*surface);
-  int stride = cairo_image_surface_get_stride(*surface);
+  return true;
+}
+
+// Decodes the rows into `pixels`, which have the output's size.
+bool FinishDecoding(ErrorManager& errors, jpeg_decompress_struct& info, std::uint8_t* pixels,
+                    int stride) {
+  if (setjmp(errors.Jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = pixels + static_cast<std::ptrdiff_t>(info.output_scanline) * stride;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  cairo_surface_mark_dirty(*surface);
   return true;
 }
 
 }  // namespace
 
-TSurfacePtr TJPEGImage::Decode(const std::uint8_t* data, std::size_t size) const {
+TPixels TJPEGImage::Decode(const std::uint8_t* data, std::size_t size) const {
   ErrorManager errors{};
   jpeg_decompress_struct info{};
-  cairo_surface_t* raw = nullptr;
-  bool ok = DecodeInto(data, size, errors, info, &raw);
-  TSurfacePtr surface(raw);
-  if (!ok) {
+  if (!StartDecoding(data, size, errors, info)) {
     throw EInvalidGraphic(std::string("Invalid JPEG image: ") + errors.Message);
   }
-  return surface;
+  TPixels pixels;
+  try {
+    pixels = TPixels({static_cast<int>(info.output_width), static_cast<int>(info.output_height)});
+  } catch (const std::bad_alloc&) {
+    jpeg_destroy_decompress(&info);
+    throw EInvalidGraphic("Invalid JPEG image: JPEG image too large");
+  }
+  if (!FinishDecoding(errors, info, pixels.Bytes(), pixels.Stride())) {
+    throw EInvalidGraphic(std::string("Invalid JPEG image: ") + errors.Message);
+  }
+  return pixels;
 }

@@ -7,18 +7,6 @@
 
 namespace {
 
-TSurfacePtr CopySurface(cairo_surface_t* source) {
-  int width = cairo_image_surface_get_width(source);
-  int height = cairo_image_surface_get_height(source);
-  TSurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  TCairoPtr context(cairo_create(copy.get()));
-  cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(context.get(), source, 0, 0);
-  cairo_paint(context.get());
-  cairo_surface_flush(copy.get());
-  return copy;
-}
-
 std::string LowerExtension(const std::string& path) {
   auto dot = path.find_last_of('.');
   auto slash = path.find_last_of('/');
@@ -52,11 +40,11 @@ std::vector<std::uint8_t> ReadPictureFile(const std::string& path) {
 }
 
 int TGraphic::Width() const {
-  return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0;
+  return pixels_ ? pixels_->Width() : 0;
 }
 
 int TGraphic::Height() const {
-  return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0;
+  return pixels_ ? pixels_->Height() : 0;
 }
 
 void TGraphic::SetTransparent(bool value) {
@@ -74,7 +62,7 @@ void TGraphic::LoadFromFile(const std::string& path) {
 
 void TGraphic::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
   Progress(TProgressStage::Starting, 0);
-  SetSurface(Decode(data, size));
+  SetPixels(std::make_shared<TPixels>(Decode(data, size)));
   Progress(TProgressStage::Ending, 100);
 }
 
@@ -92,7 +80,7 @@ void TGraphic::Keep2x(std::vector<std::uint8_t> data) {
   Changed();
 }
 
-cairo_surface_t* TGraphic::Surface2x() const {
+std::shared_ptr<const TPixels> TGraphic::Pixels2x() const {
   if (!version2x_) {
     return nullptr;
   }
@@ -100,51 +88,40 @@ cairo_surface_t* TGraphic::Surface2x() const {
   if (!version.Decoded) {
     version.Decoded = true;
     try {
-      TSurfacePtr surface = Decode(version.Data.data(), version.Data.size());
-      if (cairo_image_surface_get_width(surface.get()) == 2 * Width() &&
-          cairo_image_surface_get_height(surface.get()) == 2 * Height()) {
-        cairo_surface_set_device_scale(surface.get(), 2, 2);
-        version.Surface = std::move(surface);
+      TPixels pixels = Decode(version.Data.data(), version.Data.size());
+      if (pixels.Width() == 2 * Width() && pixels.Height() == 2 * Height()) {
+        pixels.SetScale(2);
+        version.Pixels = std::make_shared<const TPixels>(std::move(pixels));
       }
     } catch (const EInvalidGraphic&) {
       // Unfit: the picture itself serves every display.
     }
     version.Data = {};
   }
-  return version.Surface.get();
+  return version.Pixels;
 }
 
 std::unique_ptr<TGraphic> TGraphic::Clone() const {
   std::unique_ptr<TGraphic> copy = NewOfSameKind();
   copy->transparent_ = transparent_;
-  if (surface_) {
-    copy->SetSurface(CopySurface(surface_.get()));
+  if (pixels_) {
+    copy->SetPixels(std::make_shared<TPixels>(*pixels_));
   }
   // The version at twice the resolution is never drawn on: copies share it.
   copy->version2x_ = version2x_;
   return copy;
 }
 
-void TGraphic::Draw(cairo_t* context, const TRect& rect) const {
-  if (Empty() || rect.IsEmpty()) {
+void TGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
+  if (Empty() || rect.IsEmpty() || canvas.Peer() == nullptr) {
     return;
   }
-  cairo_save(context);
-  cairo_rectangle(context, rect.Left, rect.Top, rect.Width(), rect.Height());
-  cairo_clip(context);
-  cairo_translate(context, rect.Left, rect.Top);
-  cairo_scale(context, static_cast<double>(rect.Width()) / Width(),
-              static_cast<double>(rect.Height()) / Height());
-  cairo_surface_t* sharp = DeviceScaleOf(context) >= 2 ? Surface2x() : nullptr;
-  cairo_set_source_surface(context, sharp != nullptr ? sharp : surface_.get(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
-  cairo_paint(context);
-  cairo_restore(context);
+  const std::shared_ptr<const TPixels> sharp = canvas.DeviceScale() >= 2 ? Pixels2x() : nullptr;
+  canvas.Peer()->DrawPixels(sharp ? *sharp : *pixels_, rect);
 }
 
-void TGraphic::SetSurface(TSurfacePtr surface) {
-  surface_ = std::move(surface);
+void TGraphic::SetPixels(std::shared_ptr<TPixels> pixels) {
+  pixels_ = std::move(pixels);
   version2x_.reset();
   Changed();
 }
@@ -171,24 +148,28 @@ void TBitmap::SetSize(int width, int height) {
   if (width == Width() && height == Height()) {
     return;
   }
-  context_.reset();
-  canvas_.SetHandle(nullptr);
+  canvas_.SetPeer(nullptr);
+  peer_.reset();
   if (width <= 0 || height <= 0) {
-    SetSurface(nullptr);
+    SetPixels(nullptr);
     return;
   }
-  SetSurface(TSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)));
+  SetPixels(std::make_shared<TPixels>(TSize{width, height}));
 }
 
 TCanvas& TBitmap::Canvas() {
-  if (!context_ && Surface() != nullptr) {
-    context_.reset(cairo_create(Surface()));
-    canvas_.SetHandle(context_.get());
+  if (!peer_ && MutablePixels() != nullptr) {
+    peer_ = CanvasPeerOnPixels(*MutablePixels());
+    canvas_.SetPeer(peer_.get());
   }
   return canvas_;
 }
 
-TSurfacePtr TBitmap::Decode(const std::uint8_t*, std::size_t) const {
+std::uint32_t* TBitmap::ScanLine(int row) {
+  return MutablePixels() != nullptr ? MutablePixels()->Row(row) : nullptr;
+}
+
+TPixels TBitmap::Decode(const std::uint8_t*, std::size_t) const {
   throw EInvalidGraphic("Bitmap files are not read");
 }
 

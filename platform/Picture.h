@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,7 +9,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/Surface.h"
+#include "platform/Pixels.h"
 #include "platform/Types.h"
 
 // A picture file or buffer that cannot be decoded, or a file kind that no
@@ -35,8 +33,8 @@ using TProgressEvent =
     std::function<void(TGraphic& Sender, TProgressStage Stage, std::uint8_t PercentDone,
                        bool RedrawNow, const TRect& R, const std::string& Msg)>;
 
-// An image of one kind. Whatever the kind, the pixels are held decoded as a
-// premultiplied ARGB32 cairo surface. It may also hold a version at twice the
+// An image of one kind. Whatever the kind, the pixels are held decoded as
+// portable premultiplied pixels (TPixels). It may also hold a version at twice the
 // resolution, which is drawn in its place on targets of device scale 2 or
 // more; size, pixels and hit tests are always those of the picture itself.
 class TGraphic {
@@ -75,24 +73,27 @@ class TGraphic {
   // A new graphic of the same kind and content.
   std::unique_ptr<TGraphic> Clone() const;
 
-  // Draws scaled into `rect` on `context`: from the version at twice the
-  // resolution when there is one and the target's device scale is 2 or more.
-  void Draw(cairo_t* context, const TRect& rect) const;
-  // The pixels; nullptr while empty.
-  cairo_surface_t* Surface() const { return surface_.get(); }
+  // Draws scaled into `rect` on `canvas`: from the version at twice the
+  // resolution when there is one and the canvas's device scale is 2 or more.
+  void Draw(TCanvas& canvas, const TRect& rect) const;
+  // The pixels; nullptr while empty. A backend may keep the shared form for
+  // as long as it shows them.
+  const TPixels* Pixels() const { return pixels_.get(); }
+  std::shared_ptr<const TPixels> SharedPixels() const { return pixels_; }
   // The version at twice the resolution, decoded now if it is not yet, with a
   // device scale of 2 so that it draws at the picture's size; nullptr when
   // there is none or it is unfit.
-  cairo_surface_t* Surface2x() const;
+  std::shared_ptr<const TPixels> Pixels2x() const;
 
   std::function<void()> OnChange;
   TProgressEvent OnProgress;
 
  protected:
   explicit TGraphic(TGraphicKind kind) : kind_(kind) {}
-  virtual TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const = 0;
+  virtual TPixels Decode(const std::uint8_t* data, std::size_t size) const = 0;
   virtual std::unique_ptr<TGraphic> NewOfSameKind() const = 0;
-  void SetSurface(TSurfacePtr surface);
+  void SetPixels(std::shared_ptr<TPixels> pixels);
+  TPixels* MutablePixels() { return pixels_.get(); }
   void Changed();
 
  private:
@@ -102,12 +103,12 @@ class TGraphic {
   // Encoded until first needed, then decoded once for the graphic and its copies.
   struct T2xVersion {
     std::vector<std::uint8_t> Data;
-    TSurfacePtr Surface;
+    std::shared_ptr<const TPixels> Pixels;
     bool Decoded = false;
   };
 
   TGraphicKind kind_;
-  TSurfacePtr surface_;
+  std::shared_ptr<TPixels> pixels_;
   std::shared_ptr<T2xVersion> version2x_;
   bool transparent_ = false;
   bool paletteModified_ = false;
@@ -124,14 +125,17 @@ class TBitmap : public TGraphic {
   void SetHeight(int height) { SetSize(Width(), height); }
   // Drawing on this canvas draws into the bitmap.
   TCanvas& Canvas();
+  // The pixels of one row, from the top, to read or write (Width() of them,
+  // premultiplied 0xAARRGGBB); nullptr while the bitmap is empty.
+  std::uint32_t* ScanLine(int row);
   bool SupportsPartialTransparency() const override { return true; }
 
  protected:
-  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  TPixels Decode(const std::uint8_t* data, std::size_t size) const override;
   std::unique_ptr<TGraphic> NewOfSameKind() const override;
 
  private:
-  TCairoPtr context_;
+  std::unique_ptr<ICanvasPeer> peer_;
   TCanvas canvas_;
 };
 
@@ -141,7 +145,7 @@ class TPngImage : public TGraphic {
   bool SupportsPartialTransparency() const override { return true; }
 
  protected:
-  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  TPixels Decode(const std::uint8_t* data, std::size_t size) const override;
   std::unique_ptr<TGraphic> NewOfSameKind() const override;
 };
 
@@ -151,7 +155,7 @@ class TJPEGImage : public TGraphic {
   bool SupportsPartialTransparency() const override { return false; }
 
  protected:
-  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  TPixels Decode(const std::uint8_t* data, std::size_t size) const override;
   std::unique_ptr<TGraphic> NewOfSameKind() const override;
 };
 
@@ -162,7 +166,7 @@ class TIcon : public TGraphic {
   bool SupportsPartialTransparency() const override { return true; }
 
  protected:
-  TSurfacePtr Decode(const std::uint8_t* data, std::size_t size) const override;
+  TPixels Decode(const std::uint8_t* data, std::size_t size) const override;
   std::unique_ptr<TGraphic> NewOfSameKind() const override;
 };
 

@@ -1,6 +1,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <new>
 
 #include "platform/Picture.h"
 
@@ -11,7 +12,7 @@ struct PngImageGuard {
   ~PngImageGuard() { png_image_free(image); }
 };
 
-// Turns straight BGRA bytes into cairo's premultiplied native-endian ARGB32.
+// Turns straight BGRA bytes into premultiplied native-endian ARGB32.
 void Premultiply(unsigned char* pixels, int width, int height, int stride) {
   for (int y = 0; y < height; ++y) {
     unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
@@ -27,7 +28,7 @@ void Premultiply(unsigned char* pixels, int width, int height, int stride) {
 
 // Decodes a PNG with libpng's simplified reader, which reports every failure
 // (corrupt or truncated data included) as a result instead of a long jump.
-TSurfacePtr DecodePng(const std::uint8_t* data, std::size_t size) {
+TPixels DecodePng(const std::uint8_t* data, std::size_t size) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -36,28 +37,28 @@ TSurfacePtr DecodePng(const std::uint8_t* data, std::size_t size) {
     throw EInvalidGraphic(std::string("Invalid PNG image: ") + image.message);
   }
   image.format = PNG_FORMAT_BGRA;
-  TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(image.width),
-                                                 static_cast<int>(image.height)));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+  if (image.width > kMaxPixelSide || image.height > kMaxPixelSide) {
     throw EInvalidGraphic("PNG image too large");
   }
-  cairo_surface_flush(surface.get());
-  unsigned char* pixels = cairo_image_surface_get_data(surface.get());
-  int stride = cairo_image_surface_get_stride(surface.get());
-  if (png_image_finish_read(&image, nullptr, pixels, stride, nullptr) == 0) {
+  TPixels pixels;
+  try {
+    pixels = TPixels({static_cast<int>(image.width), static_cast<int>(image.height)});
+  } catch (const std::bad_alloc&) {
+    throw EInvalidGraphic("PNG image too large");
+  }
+  if (png_image_finish_read(&image, nullptr, pixels.Bytes(), pixels.Stride(), nullptr) == 0) {
     throw EInvalidGraphic(std::string("Invalid PNG image: ") + image.message);
   }
-  Premultiply(pixels, static_cast<int>(image.width), static_cast<int>(image.height), stride);
-  cairo_surface_mark_dirty(surface.get());
-  return surface;
+  Premultiply(pixels.Bytes(), pixels.Width(), pixels.Height(), pixels.Stride());
+  return pixels;
 }
 
 }  // namespace
 
-TSurfacePtr TPngImage::Decode(const std::uint8_t* data, std::size_t size) const {
+TPixels TPngImage::Decode(const std::uint8_t* data, std::size_t size) const {
   return DecodePng(data, size);
 }
 
-TSurfacePtr TIcon::Decode(const std::uint8_t* data, std::size_t size) const {
+TPixels TIcon::Decode(const std::uint8_t* data, std::size_t size) const {
   return DecodePng(data, size);
 }

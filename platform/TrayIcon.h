@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/Pixels.h"
 #include "platform/Types.h"
 
 // The notification-area callback message of the launcher's windows.
@@ -33,8 +32,8 @@ struct TNotifyIconData {
   unsigned ID = 0;
   unsigned Flags = NotifyIcon::FlagMessage | NotifyIcon::FlagIcon | NotifyIcon::FlagTip;
   unsigned CallbackMessage = WM_BARICON;
-  // ARGB32; nullptr for the backend's default icon.
-  cairo_surface_t* Icon = nullptr;
+  // Copied by the backend; nullptr for the backend's default icon.
+  const TPixels* Icon = nullptr;
   std::string Tip;
 };
 
@@ -49,7 +48,7 @@ class ITrayIconPeer {
  public:
   virtual ~ITrayIconPeer() = default;
   virtual void SetTip(const std::string& tip) = 0;
-  virtual void SetIcon(cairo_surface_t* icon) = 0;
+  virtual void SetIcon(const TPixels* icon) = 0;
 };
 
 // The icons of one backend by (window, id), each made by the backend and

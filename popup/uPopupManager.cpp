@@ -16,7 +16,7 @@ constexpr std::size_t kFeedSizeLimit = 1024 * 1024;
 // A server that sends nothing for 10 s is given up.
 THttpLimits FeedLimits() {
   THttpLimits limits;
-  limits.LowSpeedTime = std::chrono::seconds(10);
+  limits.StallTimeout = std::chrono::seconds(10);
   return limits;
 }
 

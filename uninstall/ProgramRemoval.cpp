@@ -5,8 +5,8 @@
 #include <set>
 #include <system_error>
 
-#include "core/ShellFolders.h"
 #include "core/uPublicUnit.h"
+#include "platform/posix/XdgFolders.h"
 
 namespace {
 

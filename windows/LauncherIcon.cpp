@@ -5,6 +5,5 @@
 
 TNotifyIconData LauncherIconData(THandle owner, const char* tip) {
   TPicture& icon = Application().Icon();
-  return {
-      .Wnd = owner, .Icon = icon.HasGraphic() ? icon.Graphic()->Surface() : nullptr, .Tip = tip};
+  return {.Wnd = owner, .Icon = icon.HasGraphic() ? icon.Graphic()->Pixels() : nullptr, .Tip = tip};
 }

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/FileBytes.h"
 #include "core/IniFile.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/FileBytes.h"
 #include "platform/ProcessStart.h"
 #include "windows/InstallerSignature.h"
 #include "windows/StaleDownloads.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/GLibHandles.h"
+#include "platform/glib/GLibHandles.h"
 
 // Helpers for the GLib strings and callbacks of the web engine code.
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/Debug.h"
-#include "platform/GLibHandles.h"
+#include "platform/glib/GLibHandles.h"
 #include "platform/gtk/BrowserPopupWindow.h"
 #include "platform/gtk/PrivateFolder.h"
 

@@ -2,8 +2,8 @@
 
 #include <cairo.h>
 
-#include "platform/Surface.h"
 #include "platform/Types.h"
+#include "platform/cairo/Surface.h"
 #include "platform/gtk/GtkHandles.h"
 
 // Conversions from the logical pixels that the layers above the backend use

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/GLibHandles.h"
+#include "platform/glib/GLibHandles.h"
 
 // Owning handles for the cairo regions and main-loop sources of the GTK
-// backend (GLib objects: platform/GLibHandles.h; surfaces and contexts:
-// platform/Surface.h).
+// backend (GLib objects: platform/glib/GLibHandles.h; surfaces and contexts:
+// platform/cairo/Surface.h).
 
 // The object-data key under which a native child widget (a web view) keeps
 // the handle that its key messages are addressed to (a THandle stored as a

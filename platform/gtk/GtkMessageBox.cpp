@@ -53,7 +53,7 @@ int RunGtkMessageBox(const TMessageBoxRequest& request) {
       request.Text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), request.Caption.c_str());
   if (request.Icon != nullptr) {
-    gtk_window_set_icon(GTK_WINDOW(dialog), IconPixbuf(request.Icon).get());
+    gtk_window_set_icon(GTK_WINDOW(dialog), IconPixbuf(*request.Icon).get());
   }
   gtk_window_set_position(GTK_WINDOW(dialog),
                           parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);

@@ -91,12 +91,12 @@ void TGtkWindowPeer::SetCaption(const std::string& caption) {
   gtk_window_set_title(Window(), caption.c_str());
 }
 
-void TGtkWindowPeer::SetIcon(cairo_surface_t* icon) {
+void TGtkWindowPeer::SetIcon(const TPixels* icon) {
   if (icon == nullptr) {
     gtk_window_set_icon(Window(), nullptr);
     return;
   }
-  GObjectPtr<GdkPixbuf> pixbuf = IconPixbuf(icon);
+  GObjectPtr<GdkPixbuf> pixbuf = IconPixbuf(*icon);
   gtk_window_set_icon(Window(), pixbuf.get());
   // Message boxes and menus show the application's icon too.
   GList* defaults = gtk_window_get_default_icon_list();
@@ -250,15 +250,18 @@ void TGtkWindowPeer::UseVisual(bool withAlpha) {
   }
 }
 
-void TGtkWindowPeer::SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+void TGtkWindowPeer::SetLayeredPicture(std::shared_ptr<const TPixels> picture,
+                                       std::shared_ptr<const TPixels> picture2x,
                                        std::uint8_t constantAlpha) {
-  layered_.reset(picture ? cairo_surface_reference(picture) : nullptr);
-  layered2x_.reset(picture && picture2x ? cairo_surface_reference(picture2x) : nullptr);
+  layered_ = picture ? SurfaceOver(*picture) : nullptr;
+  layered2x_ = picture && picture2x ? SurfaceOver(*picture2x) : nullptr;
+  layeredPixels_ = picture;
+  layered2xPixels_ = picture ? std::move(picture2x) : nullptr;
   constantAlpha_ = constantAlpha;
   UseVisual(picture != nullptr);
   if (picture != nullptr) {
-    SetBounds(TRect::FromSize(bounds_.Left, bounds_.Top, cairo_image_surface_get_width(picture),
-                              cairo_image_surface_get_height(picture)));
+    const TSize size = picture->LogicalSize();
+    SetBounds(TRect::FromSize(bounds_.Left, bounds_.Top, size.Width, size.Height));
   }
   ApplyShape();
   gtk_widget_queue_draw(layout_);
@@ -376,7 +379,8 @@ void TGtkWindowPeer::OnActiveChanged(GObject* object, GParamSpec*, gpointer self
       gtk_window_is_active(GTK_WINDOW(object)));
 }
 
-GObjectPtr<GdkPixbuf> IconPixbuf(cairo_surface_t* icon) {
-  return GObjectPtr<GdkPixbuf>(gdk_pixbuf_get_from_surface(
-      icon, 0, 0, cairo_image_surface_get_width(icon), cairo_image_surface_get_height(icon)));
+GObjectPtr<GdkPixbuf> IconPixbuf(const TPixels& icon) {
+  const TSurfacePtr surface = SurfaceOver(icon);
+  return GObjectPtr<GdkPixbuf>(
+      gdk_pixbuf_get_from_surface(surface.get(), 0, 0, icon.Width(), icon.Height()));
 }

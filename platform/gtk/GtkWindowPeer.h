@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/Surface.h"
+#include "platform/cairo/Surface.h"
 #include "platform/gtk/GtkHandles.h"
 #include "platform/gtk/GtkKeys.h"
 
@@ -29,7 +29,7 @@ class TGtkWindowPeer : public IWindowPeer {
   TPoint ClientOrigin() const override;
   TSize ClientSize() const override;
   void SetCaption(const std::string& caption) override;
-  void SetIcon(cairo_surface_t* icon) override;
+  void SetIcon(const TPixels* icon) override;
   void Show(int showCmd) override;
   bool IsVisible() const override;
   void SetWindowState(TWindowState state) override;
@@ -39,7 +39,8 @@ class TGtkWindowPeer : public IWindowPeer {
   void SetOwner(IWindowPeer* owner) override;
   void SetBorderless(bool borderless) override;
   int DeviceScale() const override { return Scale(); }
-  void SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+  void SetLayeredPicture(std::shared_ptr<const TPixels> picture,
+                         std::shared_ptr<const TPixels> picture2x,
                          std::uint8_t constantAlpha) override;
   void SetColorKey(bool enabled, TColor key) override;
   void Invalidate(const TRect& clientRect) override;
@@ -113,6 +114,9 @@ class TGtkWindowPeer : public IWindowPeer {
   bool owned_ = false;
   TWindowState state_ = TWindowState::Normal;
 
+  // The layered pictures, and surfaces over them while they are shown.
+  std::shared_ptr<const TPixels> layeredPixels_;
+  std::shared_ptr<const TPixels> layered2xPixels_;
   TSurfacePtr layered_;
   TSurfacePtr layered2x_;
   std::uint8_t constantAlpha_ = 255;
@@ -133,4 +137,4 @@ class TGtkWindowPeer : public IWindowPeer {
 };
 
 // The picture of a window icon for GTK.
-GObjectPtr<GdkPixbuf> IconPixbuf(cairo_surface_t* icon);
+GObjectPtr<GdkPixbuf> IconPixbuf(const TPixels& icon);

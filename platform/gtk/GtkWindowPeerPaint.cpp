@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/Canvas.h"
+#include "platform/cairo/CairoCanvas.h"
 #include "platform/gtk/GtkDeviceScale.h"
 #include "platform/gtk/GtkShape.h"
 #include "platform/gtk/GtkWindowPeer.h"
@@ -53,7 +54,8 @@ void TGtkWindowPeer::PaintInvalid() {
   cairo_clip(cr.get());
   cairo_rectangle_int_t extents{};
   cairo_region_get_extents(dirtyRegion.get(), &extents);
-  TCanvas canvas(cr.get());
+  TCairoCanvas peer(cr.get());
+  TCanvas canvas(&peer);
   client_.PeerPaint(canvas, TRect::FromSize(extents.x, extents.y, extents.width, extents.height));
   if (colorKeyed_) {
     ApplyShape();

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Surface.h"
+#include "platform/cairo/Surface.h"
 
 namespace {
 
@@ -24,23 +24,24 @@ TSurfacePtr DefaultIcon() {
   return surface;
 }
 
-TSurfacePtr IconOrDefault(cairo_surface_t* icon) {
-  if (icon == nullptr || cairo_image_surface_get_width(icon) <= 0) {
+// The icon's surface lives no longer than the icon.
+TSurfacePtr IconOrDefault(const TPixels* icon) {
+  if (icon == nullptr || icon->Empty()) {
     return DefaultIcon();
   }
-  return TSurfacePtr(cairo_surface_reference(icon));
+  return SurfaceOver(*icon);
 }
 
 }  // namespace
 
-GdkPixbuf* TrayIconPixbuf(cairo_surface_t* icon) {
+GdkPixbuf* TrayIconPixbuf(const TPixels* icon) {
   TSurfacePtr surface = IconOrDefault(icon);
   return gdk_pixbuf_get_from_surface(surface.get(), 0, 0,
                                      cairo_image_surface_get_width(surface.get()),
                                      cairo_image_surface_get_height(surface.get()));
 }
 
-TTrayPixmap TrayIconPixmap(cairo_surface_t* icon) {
+TTrayPixmap TrayIconPixmap(const TPixels* icon) {
   TSurfacePtr surface = IconOrDefault(icon);
   cairo_surface_flush(surface.get());
   TTrayPixmap pixmap{cairo_image_surface_get_width(surface.get()),

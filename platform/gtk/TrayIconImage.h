@@ -1,14 +1,15 @@
 #pragma once
 
-#include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdint>
 #include <vector>
 
-// The icon picture: the given ARGB32 surface, or a plain launcher mark when
-// there is none.
-GdkPixbuf* TrayIconPixbuf(cairo_surface_t* icon);
+#include "platform/Pixels.h"
+
+// The icon picture: the given pixels, or a plain launcher mark when there
+// are none.
+GdkPixbuf* TrayIconPixbuf(const TPixels* icon);
 
 // The picture as the StatusNotifierItem's IconPixmap wants it: ARGB32 in
 // network byte order, not premultiplied.
@@ -17,4 +18,4 @@ struct TTrayPixmap {
   int Height = 0;
   std::vector<std::uint8_t> Argb;
 };
-TTrayPixmap TrayIconPixmap(cairo_surface_t* icon);
+TTrayPixmap TrayIconPixmap(const TPixels* icon);

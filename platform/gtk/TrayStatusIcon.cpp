@@ -38,7 +38,7 @@ void TGtkStatusIconPeer::SetTip(const std::string& tip) {
   gtk_status_icon_set_tooltip_text(GTK_STATUS_ICON(icon_.get()), tip.c_str());
 }
 
-void TGtkStatusIconPeer::SetIcon(cairo_surface_t* icon) {
+void TGtkStatusIconPeer::SetIcon(const TPixels* icon) {
   auto pixbuf = AdoptObject(TrayIconPixbuf(icon));
   gtk_status_icon_set_from_pixbuf(GTK_STATUS_ICON(icon_.get()), pixbuf.get());
 }

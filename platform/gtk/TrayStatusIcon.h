@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/GLibHandles.h"
 #include "platform/TrayIcon.h"
+#include "platform/glib/GLibHandles.h"
 
 // An icon in an X11 system tray (XEmbed), through GtkStatusIcon.
 class TGtkStatusIconPeer : public ITrayIconPeer {
@@ -17,7 +17,7 @@ class TGtkStatusIconPeer : public ITrayIconPeer {
   TGtkStatusIconPeer& operator=(const TGtkStatusIconPeer&) = delete;
 
   void SetTip(const std::string& tip) override;
-  void SetIcon(cairo_surface_t* icon) override;
+  void SetIcon(const TPixels* icon) override;
 
   bool IsEmbedded() const;
   // The icon's place on the screen while it is embedded.

@@ -67,8 +67,8 @@ std::string NextBusName() {
   return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
 }
 
-GVariant* PixmapVariant(cairo_surface_t* icon) {
-  TTrayPixmap pixmap = TrayIconPixmap(icon);
+GVariant* PixmapVariant(const TPixels& icon) {
+  TTrayPixmap pixmap = TrayIconPixmap(icon.Empty() ? nullptr : &icon);
   GVariant* bytes =
       g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, pixmap.Argb.data(), pixmap.Argb.size(), 1);
   GVariantBuilder builder;
@@ -102,7 +102,7 @@ TGtkStatusNotifierItemPeer::TGtkStatusNotifierItemPeer(const TNotifyIconData& da
                                                        std::function<void(TMouseButton)> onPress)
     : onPress_(std::move(onPress)),
       tip_(data.Tip),
-      icon_(data.Icon ? cairo_surface_reference(data.Icon) : nullptr),
+      icon_(data.Icon ? *data.Icon : TPixels()),
       busName_(NextBusName()),
       connection_(AdoptObject(NewBusConnection())) {
   if (!connection_) {
@@ -143,8 +143,8 @@ void TGtkStatusNotifierItemPeer::SetTip(const std::string& tip) {
   EmitSignal("NewTitle");
 }
 
-void TGtkStatusNotifierItemPeer::SetIcon(cairo_surface_t* icon) {
-  icon_.reset(icon ? cairo_surface_reference(icon) : nullptr);
+void TGtkStatusNotifierItemPeer::SetIcon(const TPixels* icon) {
+  icon_ = icon ? *icon : TPixels();
   EmitSignal("NewIcon");
 }
 
@@ -189,10 +189,10 @@ GVariant* TGtkStatusNotifierItemPeer::PropertyRead(GDBusConnection*, const gchar
     return g_variant_new_string("");
   }
   if (name == "IconPixmap") {
-    return PixmapVariant(me->icon_.get());
+    return PixmapVariant(me->icon_);
   }
   if (name == "ToolTip") {
-    return g_variant_new("(s@a(iiay)ss)", "", PixmapVariant(me->icon_.get()), me->tip_.c_str(), "");
+    return g_variant_new("(s@a(iiay)ss)", "", PixmapVariant(me->icon_), me->tip_.c_str(), "");
   }
   if (name == "ItemIsMenu") {
     return g_variant_new_boolean(FALSE);

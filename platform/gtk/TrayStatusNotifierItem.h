@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/GLibHandles.h"
-#include "platform/Surface.h"
+#include "platform/Pixels.h"
 #include "platform/TrayIcon.h"
+#include "platform/glib/GLibHandles.h"
 
 // Whether a StatusNotifierWatcher (the notification area of most current
 // desktops) is on the session bus. Without a session bus address it is not:
@@ -25,7 +25,7 @@ class TGtkStatusNotifierItemPeer : public ITrayIconPeer {
   TGtkStatusNotifierItemPeer& operator=(const TGtkStatusNotifierItemPeer&) = delete;
 
   void SetTip(const std::string& tip) override;
-  void SetIcon(cairo_surface_t* icon) override;
+  void SetIcon(const TPixels* icon) override;
 
   // The item's well-known name on the bus.
   const std::string& BusName() const { return busName_; }
@@ -41,7 +41,7 @@ class TGtkStatusNotifierItemPeer : public ITrayIconPeer {
 
   std::function<void(TMouseButton)> onPress_;
   std::string tip_;
-  TSurfacePtr icon_;
+  TPixels icon_;  // empty for the default icon
   std::string busName_;
   GObjectPtr<GDBusConnection> connection_;
   guint objectId_ = 0;

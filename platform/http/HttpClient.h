@@ -8,26 +8,38 @@
 #include <optional>
 #include <string>
 
-// Limits of one GET. The defaults make sure a stalled server can never hold a
-// caller forever: the connection must stand within 15 s, and a transfer that
-// moves less than 1 byte/s for 30 s is abandoned.
+// The schemes a GET may use, for its address and for every redirect.
+namespace HttpScheme {
+constexpr unsigned Http = 1;
+constexpr unsigned Https = 2;
+}  // namespace HttpScheme
+
+// Limits of one GET, in terms that any HTTP client can honour (libcurl here,
+// WinHTTP on Windows). The defaults make sure a stalled server can never hold
+// a caller forever: the connection must stand within 15 s, and a transfer that
+// moves less than one byte a second, averaged over 30 s, is abandoned (a
+// silent line as much as a trickle).
 struct THttpLimits {
+  // Until the connection stands (name lookup, TCP and TLS).
   std::chrono::milliseconds ConnectTimeout{15000};
-  long LowSpeedBytesPerSecond = 1;
-  std::chrono::seconds LowSpeedTime{30};
-  long MaxRedirects = 5;
-  // For HttpGetToFile: the most body bytes it takes, 0 for no bound. A body
-  // declared larger fails at once, one that grows larger fails as it does.
+  // How long the transfer may move less than one byte a second.
+  std::chrono::milliseconds StallTimeout{30000};
+  // The whole transfer, redirects included; zero for no cap.
+  std::chrono::milliseconds TotalTimeout{0};
+  int MaxRedirects = 5;
+  // The body's largest size in bytes; zero for no cap. A larger body (declared
+  // or received) fails the GET.
   std::uint64_t MaxBodyBytes = 0;
+  unsigned Schemes = HttpScheme::Http | HttpScheme::Https;
 };
 
-// Loads and sets up the HTTP library, once. Call it on the main thread before
-// a worker makes the first GET: the set-up (TLS included) must not be running
-// on a worker when the process ends. Returns false when the library is missing.
+// Starts the HTTP client once. Call it on the main thread before a worker
+// makes the first GET: the set-up (TLS included) must not be running on a
+// worker when the process ends. Returns false when no client can be had.
 bool HttpClientStartUp();
 
 // The body of url, or nothing when the transfer fails, the final status is 400
-// or more, or the body is larger than maxBytes.
+// or more, or the body is larger than maxBytes (or the limits' cap).
 std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t maxBytes,
                                            const THttpLimits& limits = {});
 

@@ -1,8 +1,8 @@
 // Shortcuts as desktop entries: the program is the first word of Exec.
 #include <glib.h>
 
-#include "platform/GLibHandles.h"
 #include "platform/Shortcuts.h"
+#include "platform/glib/GLibHandles.h"
 
 namespace {
 

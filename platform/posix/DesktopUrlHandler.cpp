@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/Debug.h"
-#include "platform/GLibHandles.h"
 #include "platform/Shell.h"
+#include "platform/glib/GLibHandles.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLibHandles.h"
 #include "platform/Shortcuts.h"
+#include "platform/glib/GLibHandles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/AutoStart.h"
 #include "platform/Debug.h"
-#include "platform/GLibHandles.h"
+#include "platform/glib/GLibHandles.h"
 #include "platform/posix/DesktopExec.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/AutoStart.h"
-#include "platform/GLibHandles.h"
+#include "platform/glib/GLibHandles.h"
 #include "platform/posix/DesktopExec.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/Require.h"

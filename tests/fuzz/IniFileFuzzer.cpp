@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/AsciiCase.h"
-#include "core/FileBytes.h"
 #include "core/IniFile.h"
 #include "core/TextEncoding.h"
+#include "platform/FileBytes.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/Require.h"
 #include "tests/unit/core/TestHome.h"

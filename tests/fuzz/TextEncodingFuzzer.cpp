@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/TextEncoding.h"
-#include "platform/GLibHandles.h"
+#include "platform/glib/GLibHandles.h"
 #include "tests/fuzz/Require.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/FileBytes.h"
 #include "core/IniFile.h"
 #include "core/TextEncoding.h"
 #include "core/uPublicConfig.h"
+#include "platform/FileBytes.h"
 #include "tests/fuzz/Require.h"
 #include "tests/unit/core/TestHome.h"
 #include "windows/InstallerSignature.h"

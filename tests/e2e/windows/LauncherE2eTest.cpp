@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/cairo/Surface.h"
 #include "tests/e2e/app/LauncherProcess.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "tests/support/DisplayStack.h"

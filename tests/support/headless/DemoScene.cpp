@@ -1,6 +1,7 @@
 #include "tests/support/headless/DemoScene.h"
 
 #include "platform/Application.h"
+#include "platform/cairo/Surface.h"
 
 DemoArtworkForm::DemoArtworkForm() {
   SetBorderStyle(TFormBorderStyle::None);
@@ -17,7 +18,11 @@ DemoArtworkForm::DemoArtworkForm() {
 
 std::unique_ptr<TBitmap> DemoArtworkForm::DrawArtwork(int width, int height) {
   auto artwork = std::make_unique<TBitmap>(width, height);
-  cairo_t* cr = artwork->Canvas().Handle();
+  const TSurfacePtr surface(
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(artwork->ScanLine(0)),
+                                          CAIRO_FORMAT_ARGB32, width, height, width * 4));
+  const TCairoPtr context(cairo_create(surface.get()));
+  cairo_t* cr = context.get();
   const double radius = 40;
   cairo_new_sub_path(cr);
   cairo_arc(cr, width - radius, radius, radius, -1.5708, 0);
@@ -32,7 +37,7 @@ std::unique_ptr<TBitmap> DemoArtworkForm::DrawArtwork(int width, int height) {
   cairo_set_source_rgba(cr, 0.9, 0.7, 0.2, 0.5);
   cairo_rectangle(cr, 0, height - 60, width, 60);
   cairo_fill(cr);
-  cairo_surface_flush(artwork->Surface());
+  cairo_surface_flush(surface.get());
   return artwork;
 }
 

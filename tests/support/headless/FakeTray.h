@@ -13,11 +13,11 @@ class FakeTrayIconPeer : public ITrayIconPeer {
       : Tip(data.Tip), Icon(data.Icon), onPress_(std::move(onPress)) {}
 
   void SetTip(const std::string& tip) override { Tip = tip; }
-  void SetIcon(cairo_surface_t* icon) override { Icon = icon; }
+  void SetIcon(const TPixels* icon) override { Icon = icon; }
   void Press(TMouseButton button) { onPress_(button); }
 
   std::string Tip;
-  cairo_surface_t* Icon = nullptr;
+  const TPixels* Icon = nullptr;
 
  private:
   std::function<void(TMouseButton)> onPress_;

@@ -6,6 +6,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
+#include "platform/cairo/CairoCanvas.h"
 #include "tests/support/headless/HeadlessBackend.h"
 
 HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, IWindowPeerClient& client,
@@ -97,20 +98,23 @@ int HeadlessWindow::DeviceScale() const {
   return backend_.DeviceScale();
 }
 
-void HeadlessWindow::SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+void HeadlessWindow::SetLayeredPicture(std::shared_ptr<const TPixels> picture,
+                                       std::shared_ptr<const TPixels> picture2x,
                                        std::uint8_t constantAlpha) {
   layeredAlpha_ = constantAlpha;
   if (picture == nullptr) {
     layered_.reset();
     layered2x_.reset();
+    layered2xPixels_.reset();
     return;
   }
-  layered2x_.reset(picture2x ? cairo_surface_reference(picture2x) : nullptr);
-  int width = cairo_image_surface_get_width(picture);
-  int height = cairo_image_surface_get_height(picture);
+  layered2x_ = picture2x ? SurfaceOver(*picture2x) : nullptr;
+  layered2xPixels_ = std::move(picture2x);
+  const int width = picture->Width();
+  const int height = picture->Height();
   layered_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   TCairoPtr cr(cairo_create(layered_.get()));
-  cairo_set_source_surface(cr.get(), picture, 0, 0);
+  cairo_set_source_surface(cr.get(), SurfaceOver(*picture).get(), 0, 0);
   cairo_paint_with_alpha(cr.get(), constantAlpha / 255.0);
   cairo_surface_flush(layered_.get());
   bounds_ = TRect::FromSize(bounds_.Left, bounds_.Top, width, height);
@@ -161,7 +165,8 @@ cairo_surface_t* HeadlessWindow::Paint() {
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr.get());
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-  TCanvas canvas(cr.get());
+  TCairoCanvas peer(cr.get());
+  TCanvas canvas(&peer);
   client_.PeerPaint(canvas, {0, 0, size.Width, size.Height});
   cairo_surface_flush(surface_.get());
   needsPaint_ = false;

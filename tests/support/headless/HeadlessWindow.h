@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/Surface.h"
+#include "platform/cairo/Surface.h"
 
 class HeadlessBackend;
 
@@ -25,7 +26,7 @@ class HeadlessWindow : public IWindowPeer {
   TPoint ClientOrigin() const override { return bounds_.TopLeft(); }
   TSize ClientSize() const override { return {bounds_.Width(), bounds_.Height()}; }
   void SetCaption(const std::string& caption) override { caption_ = caption; }
-  void SetIcon(cairo_surface_t* icon) override { hasIcon_ = icon != nullptr; }
+  void SetIcon(const TPixels* icon) override { hasIcon_ = icon != nullptr; }
   void Show(int showCmd) override;
   bool IsVisible() const override { return visible_; }
   void SetWindowState(TWindowState state) override { state_ = state; }
@@ -35,7 +36,8 @@ class HeadlessWindow : public IWindowPeer {
   void SetOwner(IWindowPeer* owner) override { owner_ = owner; }
   void SetBorderless(bool borderless) override { borderless_ = borderless; }
   int DeviceScale() const override;
-  void SetLayeredPicture(cairo_surface_t* picture, cairo_surface_t* picture2x,
+  void SetLayeredPicture(std::shared_ptr<const TPixels> picture,
+                         std::shared_ptr<const TPixels> picture2x,
                          std::uint8_t constantAlpha) override;
   void SetColorKey(bool enabled, TColor key) override;
   void Invalidate(const TRect& clientRect) override;
@@ -131,6 +133,7 @@ class HeadlessWindow : public IWindowPeer {
   IWindowPeer* owner_ = nullptr;
   bool borderless_ = false;
   TSurfacePtr layered_;
+  std::shared_ptr<const TPixels> layered2xPixels_;
   TSurfacePtr layered2x_;
   std::uint8_t layeredAlpha_ = 255;
   bool colorKeyEnabled_ = false;

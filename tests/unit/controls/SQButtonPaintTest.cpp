@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "controls/PictureRect.h"
-#include "platform/Surface.h"
+#include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/Surface.h"
 #include "tests/unit/controls/ButtonFixture.h"
 #include "tests/unit/controls/TestPictures.h"
 
@@ -134,7 +135,8 @@ TPainted ReferenceCaption(const TSQButton& button, int top) {
   cairo_translate(cr.get(), button.Left(), button.Top());
   cairo_rectangle(cr.get(), 0, 0, button.Width(), button.Height());
   cairo_clip(cr.get());
-  TCanvas canvas(cr.get());
+  TCairoCanvas peer(cr.get());
+  TCanvas canvas(&peer);
   canvas.Font().Assign(button.Font());
   canvas.Brush().Style = TBrushStyle::Clear;
   canvas.TextOut(button.TxtOffsetWidth(), top, button.Caption());

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/Surface.h"
+#include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/Surface.h"
 
 namespace {
 
@@ -98,13 +99,10 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned ch
 
 std::optional<TColor> ColourOf(const TPicture& picture) {
   const TGraphic* graphic = picture.Graphic();
-  if (graphic == nullptr || graphic->Surface() == nullptr) {
+  if (graphic == nullptr || graphic->Pixels() == nullptr) {
     return std::nullopt;
   }
-  cairo_surface_flush(graphic->Surface());
-  const unsigned char* data = cairo_image_surface_get_data(graphic->Surface());
-  const std::uint32_t argb =
-      data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+  const std::uint32_t argb = graphic->Pixels()->At(0, 0);
   return RGBColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 

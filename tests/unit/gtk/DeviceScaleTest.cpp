@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/BufferedPaint.h"
+#include "platform/cairo/CairoCanvas.h"
 #include "platform/gtk/GtkDeviceScale.h"
 #include "platform/gtk/GtkShape.h"
 
@@ -52,7 +52,7 @@ TEST_P(DeviceScaleTest, ABufferedPaintIsAsSharpAsAPaintStraightOntoTheTarget) {
   PaintPicture(TCairoPtr(cairo_create(straight.get())).get());
   {
     TCairoPtr target(cairo_create(buffered.get()));
-    TPaintBuffer buffer(target.get(), {0, 0, logical.Width, logical.Height});
+    TCairoPaintBuffer buffer(target.get(), {0, 0, logical.Width, logical.Height});
     PaintPicture(buffer.Context());
   }
   CairoRegionPtr fromStraight = RegionWithoutColor(straight.get(), kKey);

@@ -20,10 +20,10 @@ using namespace std::chrono_literals;
 
 // The documented 15 s and 30 s shortened; the trickle stays below 1 byte/s
 // while no pause in it is as long as the low-speed time.
-constexpr THttpLimits kLimits{2000ms, 1, 3s, 5};
+constexpr THttpLimits kLimits{.ConnectTimeout = 2000ms, .StallTimeout = 3s};
 constexpr auto kTricklePause = 2s;
 // A connection at the last moment, then a stalled transfer.
-constexpr auto kBound = kLimits.ConnectTimeout + kLimits.LowSpeedTime + 2s;
+constexpr auto kBound = kLimits.ConnectTimeout + kLimits.StallTimeout + 2s;
 
 const std::string kFailure = "網絡出錯";
 const std::string kOffer = "檢測到最新版本1.0.0.5，確認更新！";

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/Canvas.h"
 #include "platform/Picture.h"
 
@@ -15,15 +13,7 @@ class CanvasTest : public ::testing::Test {
     canvas().FillRect({0, 0, 100, 40});
   }
   TCanvas& canvas() { return bitmap.Canvas(); }
-  std::uint32_t Rgb(int x, int y) {
-    cairo_surface_flush(bitmap.Surface());
-    std::uint32_t p = 0;
-    std::memcpy(&p,
-                cairo_image_surface_get_data(bitmap.Surface()) +
-                    y * cairo_image_surface_get_stride(bitmap.Surface()) + x * 4,
-                4);
-    return p & 0xFFFFFF;
-  }
+  std::uint32_t Rgb(int x, int y) { return bitmap.Pixels()->At(x, y) & 0xFFFFFF; }
   int CountNotWhite(const TRect& r) {
     int n = 0;
     for (int y = r.Top; y < r.Bottom; ++y) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Debug.h"
@@ -49,16 +49,12 @@ TEST(DebugAreasTest, TheSwitchNamesTheAreasThatAreOn) {
 }
 
 struct Output {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::tmpfile(), std::fclose};
+  std::string text;
 
-  std::string Text() const {
-    std::rewind(file.get());
-    std::string text;
-    for (int c; (c = std::fgetc(file.get())) != EOF;) {
-      text.push_back(static_cast<char>(c));
-    }
-    return text;
+  TDebugSink Sink() {
+    return [this](std::string_view line) { text.append(line); };
   }
+  std::string Text() const { return text; }
 };
 
 // Counts how often it is formatted.
@@ -72,7 +68,7 @@ std::ostream& operator<<(std::ostream& out, const Probe& probe) {
 
 TEST(DebugLogTest, OnlyAnAreaThatIsOnWritesItsLineAndOnlyItFormats) {
   Output output;
-  const TDebugLog log(TDebugAreas::Parse("update,popup"), output.file.get());
+  const TDebugLog log(TDebugAreas::Parse("update,popup"), output.Sink());
   int formatted = 0;
   log.Line(DebugArea::Browser, "load failed ", Probe{&formatted});
   log.Line(DebugArea::Update, "version check failed: status ", 404, ' ', Probe{&formatted});

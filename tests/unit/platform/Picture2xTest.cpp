@@ -6,7 +6,8 @@
 
 #include "platform/Canvas.h"
 #include "platform/Picture.h"
-#include "platform/Surface.h"
+#include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/Surface.h"
 #include "tests/unit/platform/PictureFiles.h"
 
 namespace {
@@ -21,7 +22,8 @@ class DrawnPicture {
       : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize * scale, kSize * scale)) {
     cairo_surface_set_device_scale(surface_.get(), scale, scale);
     TCairoPtr context(cairo_create(surface_.get()));
-    TCanvas(context.get()).Draw(0, 0, graphic);
+    TCairoCanvas peer(context.get());
+    TCanvas(&peer).Draw(0, 0, graphic);
     cairo_surface_flush(surface_.get());
   }
 
@@ -80,9 +82,9 @@ TEST_F(Picture2xTest, TargetsOfScaleTwoOrMoreGetTheVersionAtTwiceTheResolution) 
 TEST_F(Picture2xTest, SizeAndPixelsStayThoseOfThePictureItself) {
   EXPECT_EQ(graphic.Width(), kSize);
   EXPECT_EQ(graphic.Height(), kSize);
-  EXPECT_EQ(cairo_image_surface_get_width(graphic.Surface()), kSize);
-  ASSERT_NE(graphic.Surface2x(), nullptr);
-  EXPECT_EQ(cairo_image_surface_get_width(graphic.Surface2x()), 2 * kSize);
+  EXPECT_EQ(graphic.Pixels()->Width(), kSize);
+  ASSERT_NE(graphic.Pixels2x(), nullptr);
+  EXPECT_EQ(graphic.Pixels2x()->Width(), 2 * kSize);
 }
 
 // Each device pixel shows one pixel of the version at twice the resolution:
@@ -117,7 +119,7 @@ TEST_F(Picture2xTest, AnUnfitVersionIsLeftOutAndThePictureItselfServesEveryScale
     TJPEGImage picture;
     picture.LoadFromFile(red);
     picture.Load2xFromFile(path);
-    EXPECT_EQ(picture.Surface2x(), nullptr) << path;
+    EXPECT_EQ(picture.Pixels2x(), nullptr) << path;
     EXPECT_TRUE(IsRed(DrawnPicture(picture, 2).Centre())) << path;
   }
 }
@@ -129,7 +131,7 @@ TEST_F(Picture2xTest, AFileThatCannotBeReadIsAnErrorAndTheVersionBeforeItStays) 
 
 TEST_F(Picture2xTest, LoadingAnotherPictureDropsTheVersionOfTheOldOne) {
   graphic.LoadFromFile(files.SolidJpeg(kSize, kSize, 0xFF, 0, 0, "red-again.jpg"));
-  EXPECT_EQ(graphic.Surface2x(), nullptr);
+  EXPECT_EQ(graphic.Pixels2x(), nullptr);
   EXPECT_TRUE(IsRed(DrawnPicture(graphic, 2).Centre()));
 }
 

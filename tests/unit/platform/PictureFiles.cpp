@@ -13,7 +13,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/Surface.h"
+#include "platform/cairo/Surface.h"
 
 PictureFiles::PictureFiles() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wgqb-pictures-XXXXXX").string();

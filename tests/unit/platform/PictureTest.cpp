@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/Picture.h"
-#include "platform/Surface.h"
 #include "tests/unit/platform/PictureFiles.h"
 
 namespace {
 
 // Pixel (x, y) of a graphic as premultiplied ARGB.
 std::uint32_t PixelOf(const TGraphic& graphic, int x, int y) {
-  cairo_surface_t* s = graphic.Surface();
-  cairo_surface_flush(s);
-  std::uint32_t pixel = 0;
-  std::memcpy(&pixel,
-              cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4, 4);
-  return pixel;
+  return graphic.Pixels()->At(x, y);
 }
 
 class PictureTest : public ::testing::Test {

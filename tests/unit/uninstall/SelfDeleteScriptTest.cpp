@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "tests/unit/core/TestHome.h"
 
 namespace {

@@ -20,7 +20,7 @@ constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kSlowBytes = 64 * 1024;
 
 // A stall ends after one second instead of thirty; the behaviour is that of the defaults.
-const THttpLimits kQuickLimits{2000ms, 1, 1s, 5};
+const THttpLimits kQuickLimits{.ConnectTimeout = 2000ms, .StallTimeout = 1s};
 
 class HttpClientTest : public testing::Test {
  protected:
@@ -95,6 +95,34 @@ TEST_F(HttpClientTest, ABodyOverTheCapIsAFailedGet) {
   EXPECT_FALSE(HttpGetToMemory(FServer.Url("/oversized"), kMiB, kQuickLimits));
 }
 
+// Every limit ends a GET that goes past it, into memory and into a file alike,
+// and leaves nothing behind.
+TEST_F(HttpClientTest, EachLimitEndsAGetThatGoesPastIt) {
+  struct TCase {
+    const char* What;
+    const char* Path;
+    THttpLimits Limits;
+  };
+  TCase cases[] = {
+      {"body over the cap", "/exact", kQuickLimits},
+      {"slower than the whole transfer may take", "/slow", kQuickLimits},
+      {"a scheme that is not allowed", "/small", kQuickLimits},
+      {"more redirects than allowed", "/hop/1", kQuickLimits},
+  };
+  cases[0].Limits.MaxBodyBytes = kMiB - 1;
+  cases[1].Limits.TotalTimeout = 100ms;
+  cases[2].Limits.Schemes = HttpScheme::Https;
+  cases[3].Limits.MaxRedirects = 1;
+  for (const TCase& c : cases) {
+    EXPECT_FALSE(HttpGetToMemory(FServer.Url(c.Path), kMiB, c.Limits)) << c.What;
+    EXPECT_FALSE(HttpGetToFile(FServer.Url(c.Path), FFolder / "download", c.Limits)) << c.What;
+    EXPECT_TRUE(std::filesystem::is_empty(FFolder)) << c.What << ": something was left";
+  }
+  THttpLimits exactCap = kQuickLimits;
+  exactCap.MaxBodyBytes = kMiB;
+  EXPECT_TRUE(HttpGetToFile(FServer.Url("/exact"), FFolder / "download", exactCap));
+}
+
 TEST_F(HttpClientTest, FiveRedirectsAreFollowed) {
   EXPECT_TRUE(HttpGetToMemory(FServer.Url("/hop/4"), kMiB, kQuickLimits));
 }
@@ -143,7 +171,7 @@ TEST_F(HttpClientTest, AStopFromTheProgressEndsTheTransferAtOnceAndLeavesTheTarg
     const char* Path;
   };
   const TCase cases[] = {{"while data arrives", "/slow"}, {"on a stalled line", "/stall"}};
-  const THttpLimits patient{2000ms, 1, 30s, 5};
+  const THttpLimits patient{.ConnectTimeout = 2000ms, .StallTimeout = 30s};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     const auto target = FFolder / "download";

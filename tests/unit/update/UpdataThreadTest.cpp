@@ -90,7 +90,8 @@ class UpdataThreadTest : public testing::Test {
     FServer.Start();
 
     FSettings = {FServer.Url("/app.ini"), FServer.Url("/setup"), FKeys.PublicKey,
-                 (FProgramFolder / "wgqb").string(), THttpLimits{2000ms, 1, 1s, 5}};
+                 (FProgramFolder / "wgqb").string(),
+                 THttpLimits{.ConnectTimeout = 2000ms, .StallTimeout = 1s}};
   }
 
   // An installer that leaves a marker when it runs, signed with the
@@ -422,7 +423,7 @@ TEST_F(UpdataThreadTest, CancellingStopsTheDownloadAndBringsTheLauncherBackSilen
   };
   const TCase cases[] = {{"while data arrives", "/slow", kSlowPadding / 5},
                          {"on a stalled line", "/stall", 1}};
-  FSettings.Limits.LowSpeedTime = 30s;
+  FSettings.Limits.StallTimeout = 30s;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     OfferSignedInstaller("1.0.0.5", kSlowPadding);

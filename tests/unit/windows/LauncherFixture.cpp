@@ -11,7 +11,7 @@
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
-#include "platform/Surface.h"
+#include "platform/cairo/Surface.h"
 
 namespace fs = std::filesystem;
 

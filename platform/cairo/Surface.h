@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/Pixels.h"
 #include "platform/Types.h"
 
 // Owning handles for cairo objects.
@@ -25,3 +26,11 @@ TSurfacePtr DeviceImage(cairo_format_t format, TSize logical, int scale);
 // The device scale of the surface that `context` draws on, as a whole number
 // (windows are scaled by integer factors); at least 1.
 int DeviceScaleOf(cairo_t* context);
+
+// A surface over the memory of `pixels`, at their device scale, without a
+// copy: it must not outlive them, and drawing on it changes them.
+TSurfacePtr SurfaceOver(const TPixels& pixels);
+
+// Portable pixels holding a copy of an ARGB32 or RGB24 image surface, at its
+// device scale.
+TPixels PixelsOf(cairo_surface_t* image);

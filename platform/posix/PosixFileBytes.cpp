@@ -1,4 +1,6 @@
-#include "core/FileBytes.h"
+// Configuration files on a POSIX file system.
+
+#include "platform/FileBytes.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,8 @@
-#include "core/ShellFolders.h"
+// The shell folders of the Linux host: XDG base and user folders.
+
+#include "platform/posix/XdgFolders.h"
+
+#include "platform/ShellFolders.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// The x87 control word through glibc.
+
 #include "platform/Fpu.h"
 
 #if defined(__i386__) || defined(__x86_64__)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Shell folder identifiers, with the Windows CSIDL values.
 namespace Csidl {
@@ -15,22 +14,10 @@ inline constexpr int CommonAppData = 35;
 
 // The folder that stands for a shell folder on this desktop, without a
 // trailing delimiter; empty for an identifier without a folder here.
-// Read from the environment on every call:
+// Read from the environment on every call. On Linux (platform/posix/XdgFolders):
 //   CommonAppData          $XDG_DATA_HOME
 //   DesktopDirectory       XDG_DESKTOP_DIR of user-dirs.dirs, else ~/Desktop
 //   StartMenu, Programs    $XDG_DATA_HOME/applications
 //   CommonStartMenu,
 //   CommonPrograms         first entry of $XDG_DATA_DIRS + /applications
 std::string QueryShellFolder(int csidl);
-
-// The XDG base folders, with the XDG defaults when a variable is unset,
-// empty or not an absolute path.
-std::string HomeDir();
-std::string XdgDataHome();
-std::string XdgConfigHome();
-std::string FirstXdgDataDir();
-std::string XdgDesktopDir();
-// The user's own folders (desktop, documents, downloads, music, pictures,
-// public, templates, videos): those that user-dirs.dirs names and their
-// usual places below the home folder.
-std::vector<std::string> XdgUserDirs();

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Whole-file reading and atomic replacement for small configuration files.
+// Whole-file reading and atomic replacement for small configuration files: a
+// service of the host (platform/posix/PosixFileBytes on Linux).
 
 enum class ReadOutcome { Read, Missing, Unreadable };
 

@@ -1,3 +1,5 @@
+// The HTTP client of the Linux host, over libcurl.
+
 #include "platform/http/HttpClient.h"
 
 #include <stdlib.h>
@@ -26,6 +28,25 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr long kReceiveBufferBytes = 256 * 1024;
 
+// libcurl's list of the schemes allowed.
+const char* SchemeList(unsigned schemes) {
+  switch (schemes & (HttpScheme::Http | HttpScheme::Https)) {
+    case HttpScheme::Http:
+      return "http";
+    case HttpScheme::Https:
+      return "https";
+    case HttpScheme::Http | HttpScheme::Https:
+      return "http,https";
+    default:
+      return "";
+  }
+}
+
+// libcurl counts the low-speed time in whole seconds.
+long WholeSecondsUp(std::chrono::milliseconds time) {
+  return static_cast<long>(std::chrono::ceil<std::chrono::seconds>(time).count());
+}
+
 CurlEasy MakeGet(const std::string& url, const THttpLimits& limits) {
   const TCurlLibrary* library = Curl();
   if (library == nullptr) {
@@ -39,17 +60,21 @@ CurlEasy MakeGet(const std::string& url, const THttpLimits& limits) {
   CURL* handle = curl.get();
   const auto setopt = library->EasySetopt;
   setopt(handle, CURLOPT_URL, url.c_str());
-  setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  setopt(handle, CURLOPT_PROTOCOLS_STR, SchemeList(limits.Schemes));
+  setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, SchemeList(limits.Schemes));
   setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  setopt(handle, CURLOPT_MAXREDIRS, limits.MaxRedirects);
+  setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(limits.MaxRedirects));
   setopt(handle, CURLOPT_FAILONERROR, 1L);
   setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
   setopt(handle, CURLOPT_NOSIGNAL, 1L);
   setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.ConnectTimeout.count()));
-  setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.LowSpeedBytesPerSecond);
-  setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.LowSpeedTime.count()));
+  setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  setopt(handle, CURLOPT_LOW_SPEED_TIME, WholeSecondsUp(limits.StallTimeout));
+  setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.TotalTimeout.count()));
+  if (limits.MaxBodyBytes > 0) {
+    setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBodyBytes));
+  }
   setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   return curl;
 }
@@ -72,19 +97,20 @@ size_t AppendToMemory(char* data, size_t size, size_t count, void* user) {
 struct FileSink {
   std::FILE* File;
   std::uint64_t Written = 0;
-  std::uint64_t MaxBytes = 0;
+  std::uint64_t MaxBytes = 0;  // zero for no cap
 };
 
-// A short count makes libcurl abandon the transfer.
+// A body that grows over the cap without having declared its size ends here.
 size_t AppendToFile(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<FileSink*>(user);
   const size_t bytes = size * count;
-  if (sink->MaxBytes != 0 && bytes > sink->MaxBytes - sink->Written) {
+  if (sink->MaxBytes > 0 && bytes > sink->MaxBytes - sink->Written) {
     dbgln_if(DebugArea::Http, "the body grew past ", sink->MaxBytes, " bytes: abandoned");
     return 0;
   }
-  sink->Written += bytes;
-  return std::fwrite(data, 1, bytes, sink->File);
+  const size_t written = std::fwrite(data, 1, bytes, sink->File);
+  sink->Written += written;
+  return written;
 }
 
 // A new, empty file beside target that only this process knows the name of.
@@ -146,9 +172,6 @@ bool Perform(CURL* handle, const std::string& url) {
 
 bool Receive(CURL* handle, const std::string& url, File file, std::uint64_t maxBytes) {
   FileSink sink{file.get(), 0, maxBytes};
-  if (maxBytes != 0) {
-    Curl()->EasySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-  }
   Curl()->EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendToFile);
   Curl()->EasySetopt(handle, CURLOPT_WRITEDATA, &sink);
   const bool received = Perform(handle, url);
@@ -171,6 +194,9 @@ std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t m
   CurlEasy curl = MakeGet(url, limits);
   if (!curl) {
     return std::nullopt;
+  }
+  if (limits.MaxBodyBytes > 0 && limits.MaxBodyBytes < maxBytes) {
+    maxBytes = static_cast<std::size_t>(limits.MaxBodyBytes);
   }
   MemorySink sink{{}, maxBytes};
   const TCurlLibrary& library = *Curl();
