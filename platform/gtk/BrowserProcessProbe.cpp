@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr guint kAnswerLimitMs = 2000;
+// The engine's own limit for a web process to answer before it counts as unresponsive.
+constexpr guint kAnswerLimitMs = 3000;
 
 struct Probe {
   GObjectPtr<WebKitWebView> view;
@@ -30,6 +31,10 @@ gboolean AnswerLimitReached(gpointer data) {
 }  // namespace
 
 void ProbeWebProcess(WebKitWebView* view) {
+  // A view that has never been sent anywhere may have no process yet: nothing runs there.
+  if (webkit_web_view_get_uri(view) == nullptr) {
+    return;
+  }
   auto probe = std::make_shared<Probe>();
   probe->view = RefObject(view);
   g_timeout_add_full(G_PRIORITY_DEFAULT, kAnswerLimitMs, AnswerLimitReached,

@@ -115,7 +115,7 @@ class PageSafetyE2eTest : public LauncherE2eTest {
   }
   void CloseLauncher() {
     ClickOn(windows_, kCloseButton);
-    EXPECT_EQ(launcher_->WaitForExit(15s), 0);
+    EXPECT_EQ(launcher_->WaitForExit(15s), 0) << LauncherLog();
   }
 
   LauncherWindows windows_;
@@ -309,7 +309,7 @@ TEST_F(PageSafetyE2eTest, AStuckGamePageEndsWithItsWindowAndTheLoginPageAnswersA
       << "the login page does not answer\n"
       << site.Log();
   CloseLauncher();
-  EXPECT_NE(LauncherLog().find(" did not answer within 2000 ms: ended"), std::string::npos)
+  EXPECT_NE(LauncherLog().find(" did not answer within 3000 ms: ended"), std::string::npos)
       << LauncherLog();
 }
 
