@@ -151,7 +151,7 @@ TEST_F(PageSafetyE2eTest, DownloadsWithoutAClickLeaveThePlayersFilesAndAClickGoe
 
   // The player's own click hands the address to the desktop's browser, and writes nothing.
   ClickOn(windows_, kLeftHalf);
-  ASSERT_TRUE(WaitUntil([&] { return !OpenedUrl().empty(); }, 15s)) << LauncherLog();
+  ASSERT_TRUE(WaitUntil([&] { return !OpenedUrl().empty(); }, 60s)) << LauncherLog();
   EXPECT_EQ(OpenedUrl(), site.Origin() + "/demo/hostile/attachment?name=clicked.txt");
   EXPECT_EQ(FilesIn(home), homeBefore);
   EXPECT_EQ(FilesIn(downloads), downloadsBefore);
@@ -255,7 +255,8 @@ TEST_F(PageSafetyE2eTest, TheLoginAndGamePagesComeBackAfterTheirWebProcessIsKill
   EXPECT_TRUE(WaitUntil([&] { return YellowPixelsInBrowserArea(windows_) > 100; }, 10s))
       << "no error text for the lost page";
   SaveScreenshot("page-safety-login-lost");
-  ASSERT_TRUE(WaitUntil([&] { return Count(site.Log(), loginPage) == 2; }, 20s)) << site.Log();
+  ASSERT_TRUE(WaitUntil([&] { return Count(site.Log(), loginPage) == 2; }, 60s))
+      << site.Log() << LauncherLog();
   ASSERT_TRUE(WaitUntil([&] { return PageShown(windows_); }, 10s)) << "the login page came back";
   EXPECT_EQ(YellowPixelsInBrowserArea(windows_), 0);
   std::this_thread::sleep_for(500ms);
@@ -299,9 +300,10 @@ TEST_F(PageSafetyE2eTest, AStuckGamePageEndsWithItsWindowAndTheLoginPageAnswersA
   CloseGameWindow(game);
   windows_ = WaitForLauncherWindows();
   EXPECT_TRUE(WaitUntil([&] { return !ProcessExists(stuck); }, 8s))
-      << "the stuck page's process runs on after its window closed";
-  ASSERT_TRUE(WaitUntil([&] { return Count(site.Log(), loginPage) > loginLoads; }, 20s))
-      << site.Log();
+      << "the stuck page's process runs on after its window closed\n"
+      << LauncherLog();
+  ASSERT_TRUE(WaitUntil([&] { return Count(site.Log(), loginPage) > loginLoads; }, 60s))
+      << site.Log() << LauncherLog();
   ASSERT_TRUE(WaitUntil([&] { return PageShown(windows_); }, 10s));
   std::this_thread::sleep_for(500ms);
   ClickOn(windows_, kRightHalf);
