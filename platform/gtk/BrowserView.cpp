@@ -3,6 +3,7 @@
 #include <jsc/jsc.h>
 
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 #include "platform/Debug.h"
@@ -405,17 +406,20 @@ void TGtkBrowserView::RememberGesture(const std::string& url, std::uint64_t gest
   }
 }
 
-std::uint64_t TGtkBrowserView::GestureThatRequested(const std::string& url) const {
+// One download for each of the player's navigations.
+std::uint64_t TGtkBrowserView::TakeGestureOf(const std::string& url) {
   for (auto it = gestureUrls_.rbegin(); it != gestureUrls_.rend(); ++it) {
     if (it->first == url) {
-      return it->second;
+      const std::uint64_t gesture = it->second;
+      gestureUrls_.erase(std::next(it).base());
+      return gesture;
     }
   }
   return 0;
 }
 
 void TGtkBrowserView::DownloadRequested(const std::string& url) {
-  const std::uint64_t gesture = GestureThatRequested(url);
+  const std::uint64_t gesture = TakeGestureOf(url);
   if (client_.PeerDownload({.Url = url, .Context = LocationURL(), .Gesture = gesture})) {
     OpenWithDesktopHandler(url);
   }

@@ -61,7 +61,7 @@ class TGtkBrowserView : public IBrowserPeer {
   // The player's click or key press that the navigation answers, 0 for none.
   std::uint64_t GestureOf(WebKitNavigationAction* action) const;
   void RememberGesture(const std::string& url, std::uint64_t gesture);
-  std::uint64_t GestureThatRequested(const std::string& url) const;
+  std::uint64_t TakeGestureOf(const std::string& url);
 
   IBrowserPeerClient& client_;
   TBrowserSettings settings_;
