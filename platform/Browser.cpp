@@ -3,7 +3,25 @@
 #include <stdexcept>
 
 #include "platform/Application.h"
+#include "platform/BrowserPageRules.h"
+#include "platform/Debug.h"
 #include "platform/Form.h"
+
+namespace {
+
+std::string_view ProcessEndText(TWebProcessEnd reason) {
+  switch (reason) {
+    case TWebProcessEnd::Crashed:
+      return "crashed";
+    case TWebProcessEnd::ExceededMemory:
+      return "was ended for its memory";
+    case TWebProcessEnd::Unresponsive:
+      return "was ended for not answering";
+  }
+  return "ended";
+}
+
+}  // namespace
 
 std::int32_t TBrowserAutomation::TranslateAccelerator(const TMsg& msg) {
   return browser_.Peer().TranslateAccelerator(msg) ? HResult::Ok : HResult::False;
@@ -147,10 +165,40 @@ void TEmbeddedWB::PeerTitleChange(const std::string& text) {
   }
 }
 
-void TEmbeddedWB::PeerNewWindow(const std::string& urlContext, const std::string& url,
-                                bool& cancel) {
+void TEmbeddedWB::PeerNewWindow(const TPageRequest& request, bool& cancel) {
+  const TPageRefusal refusal =
+      NewWindowRefusal(request, windowGesture_, Factory().PopupWindowCount());
+  if (refusal != TPageRefusal::None) {
+    dbgln_if(DebugArea::Browser, "new window for ", UrlForLog(request.Url), " from ",
+             UrlForLog(request.Context), " refused: ", RefusalReason(refusal));
+    cancel = true;
+    return;
+  }
   if (OnNewWindow3) {
-    RunGuarded([&] { OnNewWindow3(this, cancel, urlContext, url); });
+    RunGuarded([&] { OnNewWindow3(this, cancel, request.Context, request.Url); });
+  }
+  if (!cancel) {
+    windowGesture_ = request.Gesture;
+  }
+}
+
+bool TEmbeddedWB::PeerDownload(const TPageRequest& request) {
+  const TPageRefusal refusal = DownloadRefusal(request);
+  if (refusal != TPageRefusal::None) {
+    dbgln_if(DebugArea::Browser, "download of ", UrlForLog(request.Url), " from ",
+             UrlForLog(request.Context), " refused: ", RefusalReason(refusal));
+    return false;
+  }
+  dbgln_if(DebugArea::Browser, "download of ", UrlForLog(request.Url),
+           " handed to the desktop's browser");
+  return true;
+}
+
+void TEmbeddedWB::PeerProcessGone(TWebProcessEnd reason) {
+  dbgln_if(DebugArea::Browser, "the web process of ", UrlForLog(LocationURL()), " ",
+           ProcessEndText(reason));
+  if (OnProcessGone) {
+    RunGuarded([&] { OnProcessGone(this, reason); });
   }
 }
 

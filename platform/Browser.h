@@ -18,6 +18,7 @@ using TTitleChangeEvent = std::function<void(TComponent* Sender, const std::stri
 using TNewWindow3Event =
     std::function<void(TComponent* Sender, bool& Cancel, const std::string& bstrUrlContext,
                        const std::string& bstrUrl)>;
+using TProcessGoneEvent = std::function<void(TComponent* Sender, TWebProcessEnd Reason)>;
 // Returns an HResult; HResult::Ok with plResult set answers the page's box
 // without showing it.
 using TShowMessageEvent =
@@ -41,7 +42,10 @@ class TBrowserAutomation {
 // The embedded web browser: a native web view placed at the control's bounds
 // on its form. Every view shares one web session, so a login in one view is
 // seen by every other. Events and operations run on the GUI thread, except
-// ClearCache.
+// ClearCache. A page opens a window only for a web address, in answer to the
+// player's click or key press (one window each) and while fewer than
+// kMaxPopupWindows are open; the page's downloads are never written by the
+// engine: one that the player started is handed to the desktop's browser.
 class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessageTarget {
  public:
   TEmbeddedWB();
@@ -76,6 +80,8 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   TTitleChangeEvent OnTitleChange;
   TNewWindow3Event OnNewWindow3;
   TShowMessageEvent OnShowMessage;
+  // The process that ran the page has ended; the view shows nothing until it is navigated again.
+  TProcessGoneEvent OnProcessGone;
 
   void WndProc(TMessage& message) override;
   IBrowserPeer& Peer() { return *peer_; }
@@ -85,7 +91,9 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   void PeerNavigateComplete(const std::string& url) override;
   void PeerNavigateError(const std::string& url, std::int32_t statusCode) override;
   void PeerTitleChange(const std::string& text) override;
-  void PeerNewWindow(const std::string& urlContext, const std::string& url, bool& cancel) override;
+  void PeerNewWindow(const TPageRequest& request, bool& cancel) override;
+  bool PeerDownload(const TPageRequest& request) override;
+  void PeerProcessGone(TWebProcessEnd reason) override;
   std::int32_t PeerShowMessage(const TPageMessage& message, int& result) override;
 
  protected:
@@ -110,4 +118,5 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   std::unique_ptr<IBrowserPeer> peer_;
   IWindowPeer* placedOn_ = nullptr;
   THandle placedForm_ = 0;
+  std::uint64_t windowGesture_ = 0;
 };

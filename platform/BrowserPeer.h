@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -89,6 +90,25 @@ struct TPageMessage {
   unsigned Type = 0;  // MsgBox flags: Ok for an alert, OkCancel for a confirm or prompt
 };
 
+// Something a page asks for that only the player may start: a new window or a download.
+struct TPageRequest {
+  std::string Url;
+  // The address of the page that asks.
+  std::string Context;
+  // The player's click or key press that the request answers, as a number that grows with each
+  // one in the view; 0 when no click or key press of the player started it.
+  std::uint64_t Gesture = 0;
+};
+
+// Why the process that ran a view's page ended under it.
+enum class TWebProcessEnd {
+  Crashed,
+  // Ended for the memory it took (the engine's limit or the system's out-of-memory killer).
+  ExceededMemory,
+  // Ended by the engine's host because it no longer answered.
+  Unresponsive,
+};
+
 // The engine's reports, on the GUI thread.
 class IBrowserPeerClient {
  public:
@@ -100,10 +120,15 @@ class IBrowserPeerClient {
   // statusCode: the HTTP status (400 and above) or a NavigateStatus code.
   virtual void PeerNavigateError(const std::string& url, std::int32_t statusCode) = 0;
   virtual void PeerTitleChange(const std::string& text) = 0;
-  // The page asks for a new window on url; not cancelled, it opens in a
-  // window of its own that shares the session.
-  virtual void PeerNewWindow(const std::string& urlContext, const std::string& url,
-                             bool& cancel) = 0;
+  // The page asks for a new window; not cancelled, it opens in a window of
+  // its own that shares the session.
+  virtual void PeerNewWindow(const TPageRequest& request, bool& cancel) = 0;
+  // The page (or one of its frames) asks for a download. The engine never
+  // writes it itself: true hands the address to the desktop's web browser.
+  virtual bool PeerDownload(const TPageRequest& request) = 0;
+  // The process that ran the page has ended: the view shows nothing until it
+  // is navigated again.
+  virtual void PeerProcessGone(TWebProcessEnd reason) = 0;
   // Returns HResult::Ok with result set (MsgBox::IdOk or IdCancel) to answer
   // the box without showing it; anything else lets the engine show it.
   virtual std::int32_t PeerShowMessage(const TPageMessage& message, int& result) = 0;
@@ -132,6 +157,8 @@ class IBrowserFactory : public virtual INativeChildFactory {
   virtual void SetDataFolder(const std::string& folder) = 0;
   virtual std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
                                                           const TBrowserSettings& settings) = 0;
+  // The windows of their own that pages opened and that are still open.
+  virtual std::size_t PopupWindowCount() const = 0;
   // Any thread: removes the cache, cookies and history of the shared session.
   // From a worker it returns when that is done; on the GUI thread it starts it.
   virtual void ClearWebsiteData() = 0;

@@ -7,8 +7,9 @@
 
 // A navigation whose URL contains this text anywhere is a server's play URL.
 std::string PlayUrlMark();
-// Whether the URL is a server's play URL: it contains the mark and is a web
-// address, since the game window loads it itself.
+// Whether the URL is a server's play URL: it contains the mark and is an
+// address on SiteBase's origin (scheme, host and port), since the mark names
+// a page of the platform and the game window loads it itself.
 bool IsPlayUrl(const std::string& url);
 // The exact address of the page's logout link.
 std::string LogoutUrl();

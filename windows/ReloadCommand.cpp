@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "windows/WebAddress.h"
+#include "platform/WebAddress.h"
 
 namespace {
 

@@ -76,6 +76,9 @@ TFormLogin::TFormLogin()
   };
   browser.OnNavigateError = [this](TComponent* s, const std::string& url, std::int32_t status,
                                    bool& cancel) { browserNavigateError(s, url, status, cancel); };
+  browser.OnProcessGone = [this](TComponent* s, TWebProcessEnd reason) {
+    browserProcessGone(s, reason);
+  };
 
   lblNavigateInfos.SetParent(this);
   lblNavigateInfos.Font().SetName("微软雅黑");
@@ -192,12 +195,23 @@ void TFormLogin::browserBeforeNavigate2(TComponent*, const std::string& URL, boo
     StartGame();
     return;
   }
+  // Navigating now would cancel the logout before it reaches the platform.
   if (URL == LogoutUrl()) {
-    browser.Navigate(LauncherPageUrl());
+    FLogoutPending = true;
   }
 }
 
-void TFormLogin::browserNavigateComplete2(TComponent*, const std::string&) {
+void TFormLogin::FinishLogout() {
+  FLogoutPending = false;
+  browser.Navigate(LauncherPageUrl());
+}
+
+void TFormLogin::browserNavigateComplete2(TComponent*, const std::string& URL) {
+  // The platform usually forwards the logout to the launcher page itself.
+  if (FLogoutPending && URL != LauncherPageUrl()) {
+    FinishLogout();
+  }
+  FLogoutPending = false;
   if (FNavigateError) {
     return;
   }
@@ -210,6 +224,9 @@ void TFormLogin::browserNavigateComplete2(TComponent*, const std::string&) {
 
 void TFormLogin::browserNavigateError(TComponent*, const std::string& URL, std::int32_t status,
                                       bool&) {
+  if (FLogoutPending) {
+    FinishLogout();
+  }
   if (FNavigateSuccess) {
     dbgln_if(DebugArea::Browser, "error ", status, " of ", UrlForLog(URL),
              " after the login page showed: ignored");
@@ -217,10 +234,24 @@ void TFormLogin::browserNavigateError(TComponent*, const std::string& URL, std::
   }
   dbgln_if(DebugArea::Browser, "login page ", UrlForLog(URL), " failed with ", status,
            ": retried in ", kRetryDelayMs, " ms");
+  ShowNetworkError();
+}
+
+void TFormLogin::ShowNetworkError() {
   FNavigateError = true;
   lblNavigateInfos.SetCaption(kNetworkErrorText);
   CenterNavigateInfo();
   Application().PostMessage(Handle(), WM_LOGINRETRY, 0, 0);
+}
+
+// The page is gone with its process: the window goes back to a failed first
+// load, so the player sees the error text until the retry brings the page.
+void TFormLogin::browserProcessGone(TComponent*, TWebProcessEnd) {
+  dbgln_if(DebugArea::Browser, "login page lost: retried in ", kRetryDelayMs, " ms");
+  FNavigateSuccess = false;
+  FLogoutPending = false;
+  ShowBrowser(false);
+  ShowNetworkError();
 }
 
 void TFormLogin::WMLoginRetry(TMessage&) {

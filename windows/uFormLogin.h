@@ -22,7 +22,8 @@ constexpr TColor kLoginColorKey = 0x1A7085;
 // login and server-list page, a status text until that page is there, and
 // the minimise, close and link buttons. It captures a server's play URL and
 // opens the game window, brings the page back after a logout, retries a
-// failed first load every 5000 ms and starts the update checker.
+// failed first load every 5000 ms (and the page whose web process ended) and
+// starts the update checker.
 class TFormLogin : public TForm, public IUpdateWindows {
  public:
   TFormLogin();
@@ -59,6 +60,7 @@ class TFormLogin : public TForm, public IUpdateWindows {
   void browserNavigateComplete2(TComponent* Sender, const std::string& URL);
   void browserNavigateError(TComponent* Sender, const std::string& URL, std::int32_t StatusCode,
                             bool& Cancel);
+  void browserProcessGone(TComponent* Sender, TWebProcessEnd Reason);
   void FormDragMsg(TMessage& Message);
   void WMLoginRetry(TMessage& Message);
   void WMLoginTimer(TMessage& Message);
@@ -67,6 +69,8 @@ class TFormLogin : public TForm, public IUpdateWindows {
   void imgCloseClick(TComponent* Sender);
 
   void StartGame();
+  void FinishLogout();
+  void ShowNetworkError();
   void LayoutControls();
   void ShowBrowser(bool visible);
   void CenterNavigateInfo();
@@ -75,6 +79,9 @@ class TFormLogin : public TForm, public IUpdateWindows {
   bool FNavigateError = false;
   bool FNavigateSuccess = false;
   bool FFristActive = false;
+  // The page follows the logout link: the launcher page comes once the
+  // platform has answered it.
+  bool FLogoutPending = false;
   std::weak_ptr<TUpdataThread> UpdataThread;
   // The windows that HideLauncher hid, each with its show count at that
   // moment: ShowLauncher shows again only those that nobody showed since.

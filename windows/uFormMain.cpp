@@ -79,6 +79,8 @@ TFormMain::TFormMain()
   SetMessageHandler(WM_BARICON, [this](TMessage& m) { WMBarIconClick(m); });
   SetMessageHandler(Msg::GetMinMaxInfo, [this](TMessage& m) { WMGetMinMaxInfo(m); });
   SetMessageHandler(WM_RELOADGAME, [this](TMessage& m) { WMReloadGame(m); });
+  SetMessageHandler(WM_GAMEPAGESTOPPED, [this](TMessage& m) { WMGamePageStopped(m); });
+  SetMessageHandler(Msg::Timer, [this](TMessage& m) { WMProcessEndsTimer(m); });
 }
 
 TFormMain::~TFormMain() {

@@ -14,6 +14,9 @@
 
 // Posted by the game window to itself when the page asks for a reload.
 constexpr unsigned WM_RELOADGAME = Msg::User + 1;
+// Posted by the game window to itself when its page's web process has ended
+// too often to load the page again.
+constexpr unsigned WM_GAMEPAGESTOPPED = Msg::User + 2;
 
 // The game window: the game page over the desktop's work area under a slim
 // title bar with the logo, the page title, a link back to the server list
@@ -74,7 +77,10 @@ class TFormMain : public TForm {
   void WMBarIconClick(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
   void WMReloadGame(TMessage& Message);
+  void WMGamePageStopped(TMessage& Message);
+  void WMProcessEndsTimer(TMessage& Message);
   void FrameBeforeNavigate2(TComponent* Sender, const std::string& URL, bool& Cancel);
+  void FrameProcessGone(TComponent* Sender, TWebProcessEnd Reason);
   void ApplicationEvents1Message(TMsg& Message, bool& Handled);
 
   void imgMaxClick(TComponent* Sender);
@@ -98,6 +104,9 @@ class TFormMain : public TForm {
 
   bool FIsBackServiceList = false;
   std::string FRevigateUrl;
+  // The ends of the page's web process since the first of them within the
+  // last minute.
+  int FProcessEnds = 0;
   TFrameWeb* NewFrame = nullptr;
   TApplicationEvents ApplicationEvents1;
 };

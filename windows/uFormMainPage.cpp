@@ -1,9 +1,21 @@
 // The game window's side of the page: the frame that carries it, the reload
-// command the page sends, and the keys that must reach the page first.
+// command the page sends, the page's web process ending, and the keys that
+// must reach the page first.
 #include "platform/Browser.h"
+#include "platform/Debug.h"
+#include "platform/WebAddress.h"
 #include "windows/PageKeys.h"
 #include "windows/ReloadCommand.h"
 #include "windows/uFormMain.h"
+
+namespace {
+
+constexpr const char* kGamePageStoppedText = "遊戲頁面已停止運作，請返回伺務器列表重新進入遊戲。";
+// A page whose process ends this often within kProcessEndsSpanMs is not loaded again.
+constexpr int kProcessEndsLimit = 3;
+constexpr unsigned kProcessEndsSpanMs = 60000;
+
+}  // namespace
 
 TFrameWeb* TFormMain::AddNewFrame() {
   TFrameWeb& frame = Panel1.Own<TFrameWeb>();
@@ -11,6 +23,9 @@ TFrameWeb* TFormMain::AddNewFrame() {
   frame.SetAlign(TAlign::Client);
   frame.embeddedwb.OnBeforeNavigate2 = [this](TComponent* s, const std::string& url, bool& cancel) {
     FrameBeforeNavigate2(s, url, cancel);
+  };
+  frame.embeddedwb.OnProcessGone = [this](TComponent* s, TWebProcessEnd reason) {
+    FrameProcessGone(s, reason);
   };
   frame.embeddedwb.Navigate(GamePlayUrl);
   return &frame;
@@ -40,6 +55,45 @@ void TFormMain::WMReloadGame(TMessage&) {
   }
   browser.Navigate("about:blank");
   browser.Navigate(FRevigateUrl);
+}
+
+void TFormMain::FrameProcessGone(TComponent*, TWebProcessEnd) {
+  if (NewFrame == nullptr) {
+    return;
+  }
+  if (FProcessEnds++ == 0) {
+    Application().SetTimer(Handle(), Handle(), kProcessEndsSpanMs);
+  }
+  if (FProcessEnds >= kProcessEndsLimit) {
+    dbgln_if(DebugArea::Browser, "game page lost ", FProcessEnds, " times within ",
+             kProcessEndsSpanMs, " ms: the game window closes");
+    Application().PostMessage(Handle(), WM_GAMEPAGESTOPPED, 0, 0);
+    return;
+  }
+  TEmbeddedWB& browser = NewFrame->embeddedwb;
+  const std::string page =
+      IsWebAddress(browser.LocationURL()) ? browser.LocationURL() : GamePlayUrl;
+  dbgln_if(DebugArea::Browser, "game page lost: ", UrlForLog(page), " loaded again");
+  browser.Navigate(page);
+}
+
+void TFormMain::WMProcessEndsTimer(TMessage& Message) {
+  if (Message.WParam != Handle()) {
+    return;
+  }
+  Application().KillTimer(Handle(), Handle());
+  FProcessEnds = 0;
+}
+
+// Once: the ends that follow while the box is up find the message handled.
+void TFormMain::WMGamePageStopped(TMessage&) {
+  if (FIsBackServiceList) {
+    return;
+  }
+  FIsBackServiceList = true;
+  Application().MessageBox(kGamePageStoppedText, Application().Title(),
+                           MsgBox::Ok | MsgBox::IconWarning);
+  Close();
 }
 
 void TFormMain::ApplicationEvents1Message(TMsg& Message, bool& Handled) {

@@ -4,9 +4,9 @@
 #include "core/IniFile.h"
 #include "core/uPublicUnit.h"
 #include "platform/Debug.h"
+#include "platform/WebAddress.h"
 #include "popup/PopupHistory.h"
 #include "windows/LauncherPictures.h"
-#include "windows/WebAddress.h"
 
 namespace {
 
@@ -87,6 +87,8 @@ TFormWebPopup::TFormWebPopup()
                                          bool& cancel) {
     embdwbCommentNavigateError(s, url, status, cancel);
   };
+  // An announcement whose page has gone with its process closes as a failed one does.
+  embdwbComment.OnProcessGone = [this](TComponent*, TWebProcessEnd) { Close(); };
   tmrAutoClose.OnTimer = [this](TComponent* s) { tmrAutoCloseTimer(s); };
   OnCreate = [this](TComponent* s) { FormCreate(s); };
 }

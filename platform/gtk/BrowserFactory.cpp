@@ -19,3 +19,7 @@ std::unique_ptr<IBrowserPeer> TGtkBrowserFactory::CreateBrowserPeer(
 void TGtkBrowserFactory::ClearWebsiteData() {
   TGtkBrowserSession::Instance().ClearWebsiteData();
 }
+
+std::size_t TGtkBrowserFactory::PopupWindowCount() const {
+  return TGtkBrowserSession::Instance().PopupWindowCount();
+}

@@ -11,5 +11,6 @@ class TGtkBrowserFactory : public virtual IBrowserFactory {
   void SetDataFolder(const std::string& folder) override;
   std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
                                                   const TBrowserSettings& settings) override;
+  std::size_t PopupWindowCount() const override;
   void ClearWebsiteData() override;
 };

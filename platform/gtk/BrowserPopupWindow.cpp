@@ -48,6 +48,13 @@ void TGtkBrowserPopupWindow::ConnectSignals() {
                      static_cast<TGtkBrowserPopupWindow*>(self)->Close();
                    }),
                    this);
+  // Nothing reloads a page's own window: it closes with its page's process.
+  g_signal_connect(
+      view_, "web-process-terminated",
+      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+        static_cast<TGtkBrowserPopupWindow*>(self)->Close();
+      }),
+      this);
   g_signal_connect(window_, "delete-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                      static_cast<TGtkBrowserPopupWindow*>(self)->Close();

@@ -9,6 +9,8 @@
 #include "platform/Debug.h"
 #include "platform/glib/GLibHandles.h"
 #include "platform/gtk/BrowserPopupWindow.h"
+#include "platform/gtk/BrowserProcessProbe.h"
+#include "platform/gtk/BrowserView.h"
 #include "platform/gtk/PrivateFolder.h"
 
 namespace {
@@ -31,6 +33,28 @@ struct ClearRequest {
 };
 
 using HeldRequest = std::shared_ptr<ClearRequest>;
+
+// No page writes a file of the player's: the engine's own downloads end before
+// they have a destination, and the view whose page asked decides whether the
+// address goes to the desktop's browser.
+void RefuseEngineDownload(WebKitDownload* download) {
+  g_signal_connect(download, "decide-destination",
+                   G_CALLBACK(+[](WebKitDownload* refused, gchar*, gpointer) -> gboolean {
+                     webkit_download_cancel(refused);
+                     return TRUE;
+                   }),
+                   nullptr);
+  webkit_download_cancel(download);
+  const std::string url =
+      TextOrEmpty(webkit_uri_request_get_uri(webkit_download_get_request(download)));
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  if (TGtkBrowserView* owner = view != nullptr ? TGtkBrowserView::Of(view) : nullptr) {
+    owner->DownloadRequested(url);
+    return;
+  }
+  dbgln_if(DebugArea::Browser, "download of ", UrlForLog(url),
+           " from a page's own window refused: only the launcher's views hand one on");
+}
 
 void StartClear(WebKitWebsiteDataManager* manager, HeldRequest request) {
   webkit_website_data_manager_clear(
@@ -69,6 +93,11 @@ void TGtkBrowserSession::CreateContext() {
   context_ = AdoptObject(NewContext());
   // A launcher shows a few pages of one site, not a browsing history: small memory caches.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  g_signal_connect(context_.get(), "download-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download) {
+                     RefuseEngineDownload(download);
+                   }),
+                   nullptr);
 }
 
 WebKitWebContext* TGtkBrowserSession::NewContext() const {
@@ -105,12 +134,16 @@ WebKitWebView* TGtkBrowserSession::NewView(WebKitSettings* settings,
 }
 
 // A destroyed view may live on until the engine lets go of it, but its page
-// is closing: later views must not be related to it.
+// is closing: later views must not be related to it. What that page still
+// runs must not keep the views left in its web process from answering.
 void TGtkBrowserSession::TrackView(WebKitWebView* view) {
   liveViews_.push_back(view);
   g_signal_connect(view, "destroy", G_CALLBACK(+[](GtkWidget* destroyed, gpointer self) {
                      auto& views = static_cast<TGtkBrowserSession*>(self)->liveViews_;
                      std::erase(views, WEBKIT_WEB_VIEW(destroyed));
+                     if (!views.empty()) {
+                       ProbeWebProcess(views.front());
+                     }
                    }),
                    this);
 }

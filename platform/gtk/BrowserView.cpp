@@ -3,10 +3,12 @@
 #include <jsc/jsc.h>
 
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 #include "platform/Debug.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 #include "platform/gtk/BrowserPageScript.h"
 #include "platform/gtk/BrowserPopupWindow.h"
 #include "platform/gtk/BrowserSession.h"
@@ -58,17 +60,24 @@ std::string ObjectProperty(JSCValue* object, const char* name) {
   return TextOrEmpty(text.get());
 }
 
-// The client loads a page's text itself only when it is a web address: such a
-// load passes the engine's rules for what a page may open, and a page must not
-// make the client open local files or other schemes.
-bool IsWebAddress(const std::string& url) {
-  const char* scheme = g_uri_peek_scheme(url.c_str());
-  return scheme != nullptr && (g_str_equal(scheme, "http") || g_str_equal(scheme, "https"));
+constexpr char kOwnerKey[] = "wgqb-browser-view";
+
+TWebProcessEnd EndOf(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return TWebProcessEnd::Crashed;
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return TWebProcessEnd::ExceededMemory;
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return TWebProcessEnd::Unresponsive;
+  }
+  return TWebProcessEnd::Crashed;
 }
 
 WebKitSettings* NewEngineSettings() {
   WebKitSettings* settings = webkit_settings_new();
-  // Pages of the platform open windows from their own scripts.
+  // Every window that a page's script asks for reaches the client, which lets
+  // a page open one only in answer to the player.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   // No view ever goes back: a page left is not kept alive.
@@ -126,10 +135,12 @@ TGtkBrowserView::TGtkBrowserView(IBrowserPeerClient& client, const TBrowserSetti
   AddPageContent(content_.get(), settings_);
   view_ = RefObject(
       TGtkBrowserSession::Instance().NewView(engineSettings_.get(), content_.get(), nullptr));
+  g_object_set_data(G_OBJECT(view_.get()), kOwnerKey, this);
   ConnectSignals();
 }
 
 TGtkBrowserView::~TGtkBrowserView() {
+  g_object_set_data(G_OBJECT(view_.get()), kOwnerKey, nullptr);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
   for (gulong handler : contentHandlers_) {
     g_signal_handler_disconnect(content_.get(), handler);
@@ -138,6 +149,10 @@ TGtkBrowserView::~TGtkBrowserView() {
                                                                 kNavigationTextHandler);
   webkit_web_view_stop_loading(view_.get());
   gtk_widget_destroy(GTK_WIDGET(view_.get()));
+}
+
+TGtkBrowserView* TGtkBrowserView::Of(WebKitWebView* view) {
+  return static_cast<TGtkBrowserView*>(g_object_get_data(G_OBJECT(view), kOwnerKey));
 }
 
 void TGtkBrowserView::ConnectSignals() {
@@ -201,6 +216,18 @@ void TGtkBrowserView::ConnectSignals() {
                      return static_cast<TGtkBrowserView*>(self)->KeyPressed(event);
                    }),
                    this);
+  g_signal_connect(view, "button-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer self) -> gboolean {
+                     ++static_cast<TGtkBrowserView*>(self)->inputSerial_;
+                     return FALSE;
+                   }),
+                   this);
+  g_signal_connect(
+      view, "web-process-terminated",
+      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+        static_cast<TGtkBrowserView*>(self)->ProcessTerminated(reason);
+      }),
+      this);
 
   std::string detailed = std::string("script-message-received::") + kNavigationTextHandler;
   contentHandlers_.push_back(g_signal_connect(
@@ -283,7 +310,10 @@ bool TGtkBrowserView::BeforeNavigate(const std::string& url) {
 }
 
 bool TGtkBrowserView::DecideNavigation(WebKitNavigationPolicyDecision* decision) {
-  std::string url = RequestUri(webkit_navigation_policy_decision_get_navigation_action(decision));
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(decision);
+  std::string url = RequestUri(action);
+  RememberGesture(url, GestureOf(action));
   deciding_ = true;
   bool cancel = BeforeNavigate(url);
   deciding_ = false;
@@ -354,25 +384,50 @@ GtkWidget* TGtkBrowserView::CreateRequested(WebKitNavigationAction* action) {
     return nullptr;
   }
   bool cancel = false;
-  client_.PeerNewWindow(LocationURL(), url, cancel);
+  client_.PeerNewWindow({.Url = url, .Context = LocationURL(), .Gesture = GestureOf(action)},
+                        cancel);
   if (cancel) {
     return nullptr;
   }
   return TGtkBrowserPopupWindow::Open(view_.get());
 }
 
-void TGtkBrowserView::OpenRequested(const std::string& url) {
-  if (BeforeNavigate(url) || !IsWebAddress(url)) {
+std::uint64_t TGtkBrowserView::GestureOf(WebKitNavigationAction* action) const {
+  return webkit_navigation_action_is_user_gesture(action) ? inputSerial_ : 0;
+}
+
+void TGtkBrowserView::RememberGesture(const std::string& url, std::uint64_t gesture) {
+  if (gesture == 0) {
     return;
   }
-  bool cancel = false;
-  client_.PeerNewWindow(LocationURL(), url, cancel);
-  if (cancel) {
-    return;
+  gestureUrls_.emplace_back(url, gesture);
+  if (gestureUrls_.size() > kRememberedGestures) {
+    gestureUrls_.pop_front();
   }
-  GtkWidget* popup = TGtkBrowserPopupWindow::Open(view_.get());
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(popup), url.c_str());
-  gtk_widget_show_all(gtk_widget_get_toplevel(popup));
+}
+
+// One download for each of the player's navigations.
+std::uint64_t TGtkBrowserView::TakeGestureOf(const std::string& url) {
+  for (auto it = gestureUrls_.rbegin(); it != gestureUrls_.rend(); ++it) {
+    if (it->first == url) {
+      const std::uint64_t gesture = it->second;
+      gestureUrls_.erase(std::next(it).base());
+      return gesture;
+    }
+  }
+  return 0;
+}
+
+void TGtkBrowserView::DownloadRequested(const std::string& url) {
+  const std::uint64_t gesture = TakeGestureOf(url);
+  if (client_.PeerDownload({.Url = url, .Context = LocationURL(), .Gesture = gesture})) {
+    OpenWithDesktopHandler(url);
+  }
+}
+
+void TGtkBrowserView::ProcessTerminated(WebKitWebProcessTerminationReason reason) {
+  loadLimit_.Remove();
+  client_.PeerProcessGone(EndOf(reason));
 }
 
 void TGtkBrowserView::ScriptMessage(WebKitJavascriptResult* message) {
@@ -380,12 +435,11 @@ void TGtkBrowserView::ScriptMessage(WebKitJavascriptResult* message) {
   if (!jsc_value_is_object(value)) {
     return;
   }
+  // The engine cannot load these texts: the client sees them as navigations
+  // and opens no window for them.
   std::string kind = ObjectProperty(value, "kind");
-  std::string url = ObjectProperty(value, "url");
-  if (kind == "open") {
-    OpenRequested(url);
-  } else if (kind == "frame") {
-    BeforeNavigate(url);
+  if (kind == "open" || kind == "frame") {
+    BeforeNavigate(ObjectProperty(value, "url"));
   }
 }
 
@@ -417,6 +471,7 @@ bool TGtkBrowserView::ScriptDialog(WebKitScriptDialog* dialog) {
 }
 
 bool TGtkBrowserView::KeyPressed(GdkEventKey* event) {
+  ++inputSerial_;
   if (!(event->state & GDK_CONTROL_MASK)) {
     return false;
   }

@@ -2,8 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/BrowserPeer.h"
@@ -19,6 +22,9 @@ class TGtkBrowserView : public IBrowserPeer {
   TGtkBrowserView(const TGtkBrowserView&) = delete;
   TGtkBrowserView& operator=(const TGtkBrowserView&) = delete;
 
+  // The view's owner, when the view is one of ours and not a page's own window.
+  static TGtkBrowserView* Of(WebKitWebView* view);
+
   void* NativeWidget() const override { return view_.get(); }
   WebKitWebView* View() const { return view_.get(); }
 
@@ -30,6 +36,10 @@ class TGtkBrowserView : public IBrowserPeer {
   void ApplySettings(const TBrowserSettings& settings) override;
   void SetTargetHandle(THandle handle) override;
   bool TranslateAccelerator(const TMsg& msg) override;
+
+  // The engine started a download for this view's page; it has been cancelled
+  // before it wrote anything.
+  void DownloadRequested(const std::string& url);
 
  private:
   void ConnectSignals();
@@ -46,8 +56,12 @@ class TGtkBrowserView : public IBrowserPeer {
   GtkWidget* CreateRequested(WebKitNavigationAction* action);
   bool ScriptDialog(WebKitScriptDialog* dialog);
   void ScriptMessage(WebKitJavascriptResult* message);
-  void OpenRequested(const std::string& url);
+  void ProcessTerminated(WebKitWebProcessTerminationReason reason);
   bool KeyPressed(GdkEventKey* event);
+  // The player's click or key press that the navigation answers, 0 for none.
+  std::uint64_t GestureOf(WebKitNavigationAction* action) const;
+  void RememberGesture(const std::string& url, std::uint64_t gesture);
+  std::uint64_t TakeGestureOf(const std::string& url);
 
   IBrowserPeerClient& client_;
   TBrowserSettings settings_;
@@ -62,4 +76,10 @@ class TGtkBrowserView : public IBrowserPeer {
   static constexpr guint kFirstContentLimitMs = 30000;
   std::string loadingUrl_;
   GSourceHandle loadLimit_;
+  // Counts the player's clicks and key presses in the view.
+  std::uint64_t inputSerial_ = 0;
+  // The last addresses that a click or key press of the player navigated to, for the downloads
+  // they turn into.
+  static constexpr std::size_t kRememberedGestures = 8;
+  std::deque<std::pair<std::string, std::uint64_t>> gestureUrls_;
 };

@@ -88,6 +88,11 @@ std::unique_ptr<IBrowserPeer> TGtkWebEngineLoader::CreateBrowserPeer(
   return Engine().CreateBrowserPeer(client, settings);
 }
 
+// Before the engine has loaded, no page has opened anything.
+std::size_t TGtkWebEngineLoader::PopupWindowCount() const {
+  return engine_ ? engine_->PopupWindowCount() : 0;
+}
+
 void TGtkWebEngineLoader::ClearWebsiteData() {
   // A worker (the cache clearing) may be the first user: GTK's libraries load
   // on the GUI thread.

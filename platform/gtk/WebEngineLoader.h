@@ -22,6 +22,7 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   void SetDataFolder(const std::string& folder) override;
   std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
                                                   const TBrowserSettings& settings) override;
+  std::size_t PopupWindowCount() const override;
   void ClearWebsiteData() override;
 
   // On a machine with more than two cores, maps the module into memory on a

@@ -11,12 +11,12 @@
 #include "core/TextEncoding.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
+#include "platform/WebAddress.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/Require.h"
 #include "tests/unit/core/TestHome.h"
 #include "windows/LoginAddresses.h"
 #include "windows/ReloadCommand.h"
-#include "windows/WebAddress.h"
 
 namespace {
 

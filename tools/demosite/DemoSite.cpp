@@ -3,6 +3,7 @@
 #include "tools/demosite/Announcements.h"
 #include "tools/demosite/FramesPage.h"
 #include "tools/demosite/GamePage.h"
+#include "tools/demosite/HostilePages.h"
 #include "tools/demosite/LauncherPages.h"
 #include "tools/demosite/PortalPages.h"
 #include "tools/demosite/Servers.h"
@@ -132,6 +133,7 @@ void DemoSite::Mount(httplib::Server& server) {
              [this](const Request&, Response& response) { VersionFile(response); });
   server.Get(kInstallerPath, [this](const Request&, Response& response) { Installer(response); });
   MountAnnouncements(server);
+  MountHostilePages(server);
   server.set_error_handler([](const Request&, Response& response) {
     if (response.status == 404 && response.body.empty()) {
       Html(response, NoticePage("找不到頁面", "您要找的頁面不存在或已移除。"), 404);

@@ -121,10 +121,10 @@ TEST_F(EmbeddedBrowserFormTest, APageUsingEveryCommandFormProducesExactlyTheEven
   EXPECT_EQ(seenCommands, commands);
   EXPECT_EQ(form.messages, (std::vector<std::string>{"a", "c"}));
   EXPECT_TRUE(form.SawTitle("confirm=false"));
-  EXPECT_EQ(form.newWindows, (std::vector<std::string>{Server().Url("/popup.html?client_command=1"),
-                                                       Server().Url("/popup.html?plain=1")}));
+  // No click or key press of the player asked for these windows.
+  EXPECT_TRUE(form.newWindows.empty());
   EXPECT_FALSE(Server().Saw("/popup.html?client_command=1"));
-  EXPECT_TRUE(Server().Saw("/popup.html?plain=1"));
+  EXPECT_FALSE(Server().Saw("/popup.html?plain=1"));
   EXPECT_EQ(form.browser->LocationURL(), Server().Url("/everything.html"));
 }
 

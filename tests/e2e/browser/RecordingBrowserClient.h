@@ -21,6 +21,7 @@ class RecordingBrowserClient : public IBrowserPeerClient {
   struct NewWindow {
     std::string Context;
     std::string Url;
+    std::uint64_t Gesture = 0;
   };
 
   // Cancels a navigation whose URL it returns true for.
@@ -38,6 +39,8 @@ class RecordingBrowserClient : public IBrowserPeerClient {
   std::vector<std::string> Titles;
   std::vector<NewWindow> NewWindows;
   std::vector<TPageMessage> Messages;
+  std::vector<TPageRequest> Downloads;
+  std::vector<TWebProcessEnd> ProcessEnds;
 
   bool SawBeforeNavigate(const std::string& url) const {
     return std::find(BeforeNavigate.begin(), BeforeNavigate.end(), url) != BeforeNavigate.end();
@@ -52,6 +55,8 @@ class RecordingBrowserClient : public IBrowserPeerClient {
     Titles.clear();
     NewWindows.clear();
     Messages.clear();
+    Downloads.clear();
+    ProcessEnds.clear();
   }
 
   void PeerBeforeNavigate(const std::string& url, bool& cancel) override {
@@ -66,10 +71,15 @@ class RecordingBrowserClient : public IBrowserPeerClient {
     Errors.push_back({url, status});
   }
   void PeerTitleChange(const std::string& text) override { Titles.push_back(text); }
-  void PeerNewWindow(const std::string& context, const std::string& url, bool& cancel) override {
-    NewWindows.push_back({context, url});
+  void PeerNewWindow(const TPageRequest& request, bool& cancel) override {
+    NewWindows.push_back({request.Context, request.Url, request.Gesture});
     cancel = CancelNewWindow;
   }
+  bool PeerDownload(const TPageRequest& request) override {
+    Downloads.push_back(request);
+    return false;
+  }
+  void PeerProcessGone(TWebProcessEnd reason) override { ProcessEnds.push_back(reason); }
   std::int32_t PeerShowMessage(const TPageMessage& message, int& result) override {
     Messages.push_back(message);
     if (!SuppressMessages) {

@@ -13,14 +13,22 @@ FakeBrowserPeer::~FakeBrowserPeer() {
 }
 
 bool FakeBrowserPeer::PageNavigates(const std::string& url) {
-  bool cancel = false;
-  client_.PeerBeforeNavigate(url, cancel);
-  if (cancel) {
+  if (PageStartsNavigation(url)) {
     return true;
   }
+  PageLoaded(url);
+  return false;
+}
+
+bool FakeBrowserPeer::PageStartsNavigation(const std::string& url) {
+  bool cancel = false;
+  client_.PeerBeforeNavigate(url, cancel);
+  return cancel;
+}
+
+void FakeBrowserPeer::PageLoaded(const std::string& url) {
   Location = url;
   client_.PeerNavigateComplete(url);
-  return false;
 }
 
 void FakeBrowserPeer::PageFails(const std::string& url, std::int32_t status) {
@@ -31,16 +39,28 @@ void FakeBrowserPeer::PageTitle(const std::string& text) {
   client_.PeerTitleChange(text);
 }
 
-bool FakeBrowserPeer::PageOpensWindow(const std::string& url) {
+bool FakeBrowserPeer::PageOpensWindow(const std::string& url, std::uint64_t gesture) {
   bool cancel = false;
   client_.PeerBeforeNavigate(url, cancel);
   if (!cancel) {
-    client_.PeerNewWindow(Location, url, cancel);
+    client_.PeerNewWindow({.Url = url, .Context = Location, .Gesture = gesture}, cancel);
   }
   if (!cancel) {
     factory_.OpenedWindows.push_back(url);
   }
   return cancel;
+}
+
+bool FakeBrowserPeer::PageDownloads(const std::string& url, std::uint64_t gesture) {
+  const bool handed = client_.PeerDownload({.Url = url, .Context = Location, .Gesture = gesture});
+  if (handed) {
+    factory_.HandedDownloads.push_back(url);
+  }
+  return handed;
+}
+
+void FakeBrowserPeer::PageProcessGone(TWebProcessEnd reason) {
+  client_.PeerProcessGone(reason);
 }
 
 std::int32_t FakeBrowserPeer::PageShowsMessage(const std::string& text, unsigned type,

@@ -35,10 +35,18 @@ class FakeBrowserPeer : public IBrowserPeer {
   // The page navigates (itself, a frame, or a link): BeforeNavigate2 first;
   // not cancelled, the navigation completes. Returns whether it was cancelled.
   bool PageNavigates(const std::string& url);
+  // The two halves of PageNavigates, for a navigation that takes its time:
+  // BeforeNavigate2 alone (returns whether it was cancelled), and its completion.
+  bool PageStartsNavigation(const std::string& url);
+  void PageLoaded(const std::string& url);
   void PageFails(const std::string& url, std::int32_t status);
   void PageTitle(const std::string& text);
-  // Returns whether the control cancelled the new window.
-  bool PageOpensWindow(const std::string& url);
+  // Returns whether the control cancelled the new window. gesture: the
+  // player's click or key press the request answers, 0 for none.
+  bool PageOpensWindow(const std::string& url, std::uint64_t gesture = 0);
+  // Returns whether the control handed the download to the desktop's browser.
+  bool PageDownloads(const std::string& url, std::uint64_t gesture = 0);
+  void PageProcessGone(TWebProcessEnd reason);
   // Returns the control's HResult; result receives its answer.
   std::int32_t PageShowsMessage(const std::string& text, unsigned type, int& result);
 
@@ -63,6 +71,7 @@ class FakeBrowserFactory : public virtual IBrowserFactory {
   std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
                                                   const TBrowserSettings& settings) override;
   void ClearWebsiteData() override { ++Clears; }
+  std::size_t PopupWindowCount() const override { return OpenedWindows.size(); }
 
   // The live views, oldest first.
   const std::vector<FakeBrowserPeer*>& Views() const { return views_; }
@@ -70,8 +79,10 @@ class FakeBrowserFactory : public virtual IBrowserFactory {
 
   std::string DataFolder;
   std::atomic<int> Clears = 0;
-  // Windows opened because a page asked and nothing cancelled it.
+  // Windows opened because a page asked and nothing cancelled it, and still open.
   std::vector<std::string> OpenedWindows;
+  // Downloads handed to the desktop's browser.
+  std::vector<std::string> HandedDownloads;
 
  private:
   friend class FakeBrowserPeer;

@@ -66,7 +66,7 @@ TEST_F(EmbeddedBrowserTest, EventsReachTheHandlersWithTheBrowserAsSender) {
 
 TEST_F(EmbeddedBrowserTest, WithoutHandlersNothingIsCancelledAndPageBoxesShow) {
   EXPECT_FALSE(view->PageNavigates("http://h/a"));
-  EXPECT_FALSE(view->PageOpensWindow("http://h/w"));
+  EXPECT_FALSE(view->PageOpensWindow("http://h/w", 1));
   int result = 0;
   EXPECT_NE(view->PageShowsMessage("hi", MsgBox::Ok, result), HResult::Ok);
   EXPECT_EQ(fakes->OpenedWindows, (std::vector<std::string>{"http://h/w"}));
@@ -83,8 +83,8 @@ TEST_F(EmbeddedBrowserTest, NewWindowAndShowMessageAnswersReachThePage) {
     result = MsgBox::IdCancel;
     return HResult::Ok;
   };
-  EXPECT_TRUE(view->PageOpensWindow("http://h/?client_command=1"));
-  EXPECT_FALSE(view->PageOpensWindow("http://h/page"));
+  EXPECT_TRUE(view->PageOpensWindow("http://h/?client_command=1", 1));
+  EXPECT_FALSE(view->PageOpensWindow("http://h/page", 2));
   int result = 0;
   EXPECT_EQ(view->PageShowsMessage("sure?", MsgBox::OkCancel, result), HResult::Ok);
   EXPECT_EQ(result, MsgBox::IdCancel);
@@ -111,9 +111,76 @@ TEST_F(EmbeddedBrowserTest, AHandlerThatThrowsNeverReachesTheEngine) {
   EXPECT_NO_THROW(EXPECT_TRUE(view->PageNavigates("http://h/a")));
   EXPECT_NO_THROW(view->PageFails("http://h/b", 500));
   EXPECT_NO_THROW(view->PageTitle("t"));
-  EXPECT_NO_THROW(view->PageOpensWindow("http://h/w"));
+  EXPECT_NO_THROW(view->PageOpensWindow("http://h/w", 1));
   int result = 0;
   EXPECT_NO_THROW(EXPECT_NE(view->PageShowsMessage("hi", MsgBox::Ok, result), HResult::Ok));
+}
+
+// A page opens a window only for a web address, in answer to the player (one
+// window for each click or key press), and only while few are open.
+TEST_F(EmbeddedBrowserTest, APageOpensAWindowOnlyForTheFirstRequestOfEachGesture) {
+  struct Request {
+    std::string url;
+    std::uint64_t gesture;
+    bool opens;
+  };
+  const Request requests[] = {
+      {"http://h/at-load", 0, false},
+      {"http://h/at-load-again", 0, false},
+      {"http://h/click", 1, true},
+      {"http://h/same-click", 1, false},
+      {"file:///etc/passwd", 2, false},
+      {"data:text/html,x", 2, false},
+      {"mailto:a@h", 2, false},
+      {"javascript:1", 2, false},
+      {"own-scheme:x", 2, false},
+      {"about:blank", 2, false},
+      {"HTTPS://h/second-click", 2, true},
+      {"http://h/third", 3, true},
+      {"http://h/fourth", 4, true},
+      {"http://h/fifth-while-four-are-open", 5, false},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.url);
+    EXPECT_EQ(view->PageOpensWindow(r.url, r.gesture), !r.opens);
+  }
+  EXPECT_EQ(fakes->OpenedWindows,
+            (std::vector<std::string>{"http://h/click", "HTTPS://h/second-click", "http://h/third",
+                                      "http://h/fourth"}));
+  fakes->OpenedWindows.pop_back();
+  EXPECT_FALSE(view->PageOpensWindow("http://h/after-one-closed", 5));
+}
+
+// A window that the handler cancels spends no gesture.
+TEST_F(EmbeddedBrowserTest, ACancelledWindowLeavesTheGestureForTheNext) {
+  browser->OnNewWindow3 = [](TComponent*, bool& cancel, const std::string&,
+                             const std::string& url) { cancel = url.ends_with("command"); };
+  EXPECT_TRUE(view->PageOpensWindow("http://h/command", 7));
+  EXPECT_FALSE(view->PageOpensWindow("http://h/page", 7));
+  EXPECT_TRUE(view->PageOpensWindow("http://h/page-again", 7));
+}
+
+TEST_F(EmbeddedBrowserTest, OnlyAPlayersDownloadOfAWebAddressGoesToTheDesktopsBrowser) {
+  EXPECT_FALSE(view->PageDownloads("http://h/attachment", 0));
+  EXPECT_FALSE(view->PageDownloads("file:///home/player/notes.txt", 1));
+  EXPECT_FALSE(view->PageDownloads("data:application/octet-stream,x", 1));
+  EXPECT_FALSE(view->PageDownloads("blob:http://h/1", 1));
+  EXPECT_TRUE(view->PageDownloads("https://h/client.zip", 1));
+  EXPECT_TRUE(view->PageDownloads("https://h/manual.pdf", 1)) << "a download is no window";
+  EXPECT_EQ(fakes->HandedDownloads,
+            (std::vector<std::string>{"https://h/client.zip", "https://h/manual.pdf"}));
+}
+
+TEST_F(EmbeddedBrowserTest, AnEndedWebProcessReachesTheHandlerWithItsReason) {
+  std::vector<TWebProcessEnd> seen;
+  browser->OnProcessGone = [&](TComponent* sender, TWebProcessEnd reason) {
+    EXPECT_EQ(sender, browser);
+    seen.push_back(reason);
+  };
+  view->PageProcessGone(TWebProcessEnd::Crashed);
+  view->PageProcessGone(TWebProcessEnd::Unresponsive);
+  EXPECT_EQ(seen,
+            (std::vector<TWebProcessEnd>{TWebProcessEnd::Crashed, TWebProcessEnd::Unresponsive}));
 }
 
 TEST_F(EmbeddedBrowserTest, OperationsGoToTheEngine) {

@@ -156,6 +156,34 @@ TEST_F(FormLoginTest, AFailedFirstLoadShowsTheErrorAndRetriesEvery5000Ms) {
   EXPECT_EQ(NavigationsTo(kLoginUrl), 3);
 }
 
+// A page lost with its web process (a crash, the out-of-memory killer, or a
+// stuck game page's process ended) is a failed load again, also after it had
+// shown: the error text, then the retry until the page is back.
+TEST_F(FormLoginTest, ALostLoginPageShowsTheErrorUntilTheRetryBringsItBack) {
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  LoginView().PageStartsNavigation("http://site.test/login/logout/?forward=/wg/launcher/");
+  for (TWebProcessEnd end : {TWebProcessEnd::Crashed, TWebProcessEnd::Unresponsive}) {
+    LoginView().PageProcessGone(end);
+    EXPECT_FALSE(FormLogin->NavigateSuccess());
+    EXPECT_EQ(FormLogin->lblNavigateInfos.Caption(), kErrorText);
+    ExpectLabelCentred();
+    EXPECT_EQ(BrowserBounds(), login_layout::OutOfSight(login_layout::BrowserRect));
+    Pump();
+    const int before = NavigationsTo(kLoginUrl);
+    app.Backend().Advance(5000);
+    EXPECT_EQ(NavigationsTo(kLoginUrl), before + 1);
+    LoginView().PageFails(kLoginUrl, NavigateStatus::CannotConnect);
+    Pump();
+    app.Backend().Advance(5000);
+    EXPECT_EQ(NavigationsTo(kLoginUrl), before + 2) << "retried until it loads";
+    EXPECT_FALSE(LoginView().PageNavigates(kLoginUrl));
+    EXPECT_EQ(BrowserBounds(), login_layout::BrowserRect);
+  }
+  EXPECT_EQ(NavigationsTo("http://site.test/wg/launcher/"), 0)
+      << "the logout the lost page had started is not finished on the new one";
+}
+
 TEST_F(FormLoginTest, TwoErrorsBeforeTheRetryLeaveOnePendingRetry) {
   StartLauncher();
   LoginView().PageFails(kLoginUrl, NavigateStatus::CannotConnect);
@@ -201,15 +229,20 @@ void PrintTo(const LogoutCase& c, std::ostream* os) {
 
 class LogoutTest : public FormLoginTest, public ::testing::WithParamInterface<LogoutCase> {};
 
-TEST_P(LogoutTest, OnlyTheExactLogoutUrlBringsBackTheLauncherPage) {
+TEST_P(LogoutTest, OnlyTheExactLogoutUrlBringsBackTheLauncherPageOnceThePlatformHasIt) {
   StartLauncher();
   LoginView().PageNavigates(kLoginUrl);
-  EXPECT_FALSE(LoginView().PageNavigates(GetParam().url)) << "the logout itself goes on";
+  EXPECT_FALSE(LoginView().PageStartsNavigation(GetParam().url)) << "the logout itself goes on";
+  EXPECT_EQ(LoginView().Navigations, (std::vector<std::string>{kLoginUrl}))
+      << "a navigation now would cancel the logout before the platform sees it";
+  LoginView().PageLoaded(GetParam().url);
   std::vector<std::string> expected = {kLoginUrl};
   if (GetParam().recognised) {
     expected.push_back("http://site.test/wg/launcher/");
   }
   EXPECT_EQ(LoginView().Navigations, expected);
+  LoginView().PageLoaded("http://site.test/wg/launcher/");
+  EXPECT_EQ(LoginView().Navigations, expected) << "one launcher page per logout";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,6 +253,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LogoutCase{"http://site.test/login/logout/?forward=/wg/", false},
                       LogoutCase{"http://SITE.test/login/logout/?forward=/wg/launcher/", false},
                       LogoutCase{"http://site.test/wg/", false}));
+
+TEST_F(FormLoginTest, ALogoutThatEndsOnTheLauncherPageOrFailsStillEndsThere) {
+  const std::string logout = "http://site.test/login/logout/?forward=/wg/launcher/";
+  const std::string launcher = "http://site.test/wg/launcher/";
+  StartLauncher();
+  LoginView().PageNavigates(kLoginUrl);
+  LoginView().PageStartsNavigation(logout);
+  LoginView().PageLoaded(launcher);
+  EXPECT_EQ(NavigationsTo(launcher), 0) << "the platform forwarded the logout there itself";
+
+  LoginView().PageStartsNavigation(logout);
+  LoginView().PageFails(logout, NavigateStatus::CannotConnect);
+  EXPECT_EQ(NavigationsTo(launcher), 1);
+  LoginView().PageLoaded(launcher);
+  EXPECT_EQ(NavigationsTo(launcher), 1);
+}
 
 TEST(LoginHitTest, EdgesAndCornerOfTheWindow) {
   const TRect window = TRect::FromSize(100, 50, 1024, 768);
@@ -481,7 +530,7 @@ void PrintTo(const PlayCase& c, std::ostream* os) {
 
 class PlayUrlTest : public FormLoginTest, public ::testing::WithParamInterface<PlayCase> {};
 
-TEST_P(PlayUrlTest, APlayUrlAnywhereInTheAddressStartsTheGame) {
+TEST_P(PlayUrlTest, APlayUrlOnTheSitesOriginStartsTheGame) {
   StartLauncher();
   LoginView().PageNavigates(kLoginUrl);
   GamePlayUrl.clear();
@@ -504,15 +553,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlayCase{"http://site.test/play_games/launcher/server/wg/?sid=2", true},
         PlayCase{"http://site.test/play_games/launcher/server/wg/", true},
-        PlayCase{"http://cdn.test/r?to=http://site.test/play_games/launcher/server/wg/?sid=1",
+        // The platform's own redirect carries the mark further on: captured whole.
+        PlayCase{"http://site.test/redirect?to=http://site.test/play_games/launcher/server/wg/",
                  true},
+        PlayCase{"http://site.test?to=http://site.test/play_games/launcher/server/wg/", true},
+        PlayCase{"HTTP://SITE.test/r?to=http://site.test/play_games/launcher/server/wg/", true},
+        // A foreign page, or a frame of one, that names the platform's play page is not it.
+        PlayCase{"http://cdn.test/r?to=http://site.test/play_games/launcher/server/wg/?sid=1",
+                 false},
+        PlayCase{
+            "https://elsewhere.test/phish?next=http://site.test/play_games/launcher/server/wg/",
+            false},
+        PlayCase{"http://site.test.elsewhere.test/?http://site.test/play_games/launcher/server/wg/",
+                 false},
+        PlayCase{"http://site.test@elsewhere.test/?http://site.test/play_games/launcher/server/wg/",
+                 false},
+        PlayCase{"http://site.test:8080/?http://site.test/play_games/launcher/server/wg/", false},
+        PlayCase{"https://site.test/?http://site.test/play_games/launcher/server/wg/", false},
         PlayCase{"http://site.test/PLAY_GAMES/launcher/server/wg/?sid=2", false},
         PlayCase{"http://site.test/play_games/launcher/server/?sid=2", false},
         PlayCase{"http://other.test/play_games/launcher/server/wg/?sid=2", false},
         // The game window would load these itself, past the engine's rules.
         PlayCase{"file:///etc/passwd?http://site.test/play_games/launcher/server/wg/", false},
         PlayCase{"javascript:1//http://site.test/play_games/launcher/server/wg/", false},
-        PlayCase{"HTTPS://cdn.test/?http://site.test/play_games/launcher/server/wg/", true}));
+        PlayCase{"HTTPS://cdn.test/?http://site.test/play_games/launcher/server/wg/", false}));
 
 TEST_F(FormLoginTest, EveryServerChoiceOpensAnotherGameWindow) {
   StartLauncher();

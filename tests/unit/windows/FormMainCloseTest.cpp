@@ -30,9 +30,7 @@ class FormMainCloseTest : public LauncherTest {
     Pump();
     ASSERT_NE(FormMain, nullptr);
   }
-  static std::string PlayUrl(int sid) {
-    return kSite + PlayUrlMark() + "?sid=" + std::to_string(sid);
-  }
+  static std::string PlayUrl(int sid) { return PlayUrlMark() + "?sid=" + std::to_string(sid); }
 
   void RecordShows(TForm& form, std::string name) {
     form.OnShow = [this, name, inner = form.OnShow](TComponent* s) {
@@ -99,6 +97,45 @@ TEST_F(FormMainCloseTest, EveryWayOfClosingShowsTheLoginWindowThenTheBackWindow)
     EXPECT_TRUE(WindowOf(*FormBack).IsVisible());
     EXPECT_EQ(fakes->TrayIcons().Count(), 0u);
   }
+}
+
+// A page whose web process ends is loaded again where it was; one that ends a
+// third time within a minute of its first end closes the game window with a
+// box, as the close button would.
+TEST_F(FormMainCloseTest, AGamePageLostWithItsProcessComesBackUntilItIsLostThreeTimesAMinute) {
+  PickServer(1);
+  FakeBrowserPeer& page = *fakes->LastView();
+  const std::string inGame = "http://site.test/wg/game/level2";
+  page.PageLoaded(inGame);
+  page.PageProcessGone(TWebProcessEnd::Crashed);
+  EXPECT_EQ(page.Navigations.back(), inGame);
+  page.PageProcessGone(TWebProcessEnd::ExceededMemory);
+  app.Backend().Advance(60000);
+  page.PageProcessGone(TWebProcessEnd::Crashed);
+  page.PageProcessGone(TWebProcessEnd::Crashed);
+  Pump();
+  EXPECT_EQ(page.Navigations, (Strings{PlayUrl(1), inGame, inGame, inGame, inGame}))
+      << "two ends, then a minute, then two more: each is loaded again";
+  EXPECT_TRUE(app.Backend().MessageBoxes().empty());
+
+  shown.clear();
+  page.PageProcessGone(TWebProcessEnd::Crashed);
+  EXPECT_EQ(FormMain->Frame()->embeddedwb.Peer().LocationURL(), inGame);
+  Pump();
+  ASSERT_EQ(app.Backend().MessageBoxes().size(), 1u);
+  EXPECT_EQ(app.Backend().MessageBoxes().back().Text,
+            "遊戲頁面已停止運作，請返回伺務器列表重新進入遊戲。");
+  EXPECT_EQ(app.Backend().MessageBoxes().back().Caption, "星樂霧港奇兵錄");
+  EXPECT_EQ(FormMain, nullptr);
+  EXPECT_EQ(shown, (Strings{"login", "back"}));
+}
+
+// The game page that was never anywhere but the play URL comes back there.
+TEST_F(FormMainCloseTest, APageLostBeforeItLoadedComesBackOnThePlayUrl) {
+  PickServer(3);
+  FakeBrowserPeer& page = *fakes->LastView();
+  page.PageProcessGone(TWebProcessEnd::Crashed);
+  EXPECT_EQ(page.Navigations, (Strings{PlayUrl(3), PlayUrl(3)}));
 }
 
 }  // namespace

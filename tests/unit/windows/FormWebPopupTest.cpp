@@ -135,6 +135,15 @@ TEST_F(FormWebPopupTest, ANavigationErrorHidesItUnrecordedUntilAnotherPageComple
   EXPECT_EQ(History(), "7,");
 }
 
+TEST_F(FormWebPopupTest, AnAnnouncementWhosePageLostItsProcessHides) {
+  Open(kUrl, 0);
+  Page().PageNavigates(kUrl);
+  ASSERT_TRUE(Window().IsVisible());
+  Page().PageProcessGone(TWebProcessEnd::Crashed);
+  EXPECT_FALSE(Window().IsVisible());
+  EXPECT_EQ(History(), "7,") << "it had been shown";
+}
+
 TEST_F(FormWebPopupTest, OnlyWebAddressesAreLoaded) {
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", ""}) {
     Open(url, 0);

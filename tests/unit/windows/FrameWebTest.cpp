@@ -118,9 +118,10 @@ TEST_F(FrameWebTest, NewWindowsAskingForAClientCommandOpenNothing) {
       {"http://site.test/wg/?CLIENT_COMMAND=share", false},
       {"http://site.test/wg/", false},
   };
+  std::uint64_t gesture = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(Page().PageOpensWindow(c.url), c.cancelled);
+    EXPECT_EQ(Page().PageOpensWindow(c.url, ++gesture), c.cancelled);
   }
   EXPECT_EQ(fakes->OpenedWindows,
             (Strings{"http://site.test/wg/?CLIENT_COMMAND=share", "http://site.test/wg/"}));
