@@ -15,19 +15,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-# The files that still wait for their own change; each is listed with what it
-# still includes. Keep this list short: remove a file once it is portable.
-WAITING="
-uninstall/ProgramRemoval.cpp
-uninstall/SelfDeleteScript.cpp
-uninstall/ThemeIcons.cpp
-uninstall/uUnInstall.cpp
-"
-# uninstall/ProgramRemoval.cpp   platform/posix/XdgFolders.h (protected folders)
-# uninstall/SelfDeleteScript.cpp sys/stat.h, unistd.h (the sh self-removal script)
-# uninstall/ThemeIcons.cpp      unistd.h (removing the theme's icons)
-# uninstall/uUnInstall.cpp       unistd.h, platform/posix/XdgFolders.h (getpid, theme icons)
-
 # The program's entry installs the one backend it is built for, so it alone
 # names a backend's own headers (never a toolkit's): the GTK entry here, a
 # WinMain beside it for Win32.
@@ -68,9 +55,6 @@ portable=$( (find $PORTABLE_FOLDERS \( -name '*.cpp' -o -name '*.h' \); \
   find platform -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \); \
   echo platform/http/HttpClient.h) | sort)
 for file in $portable; do
-  if listed "$WAITING" "$file"; then
-    continue
-  fi
   if listed "$ENTRY" "$file"; then
     hits=$(grep -nE "$FOREIGN" "$file" | grep -vE "${BACKEND_OWN#^}" || true)
   else
@@ -79,11 +63,6 @@ for file in $portable; do
   if [ -n "$hits" ]; then
     fail "$file: a portable file includes a toolkit, POSIX or backend header:
 $hits"
-  fi
-done
-for file in $WAITING; do
-  if ! grep -qE "$FOREIGN" "$file"; then
-    fail "$file is portable now: take it off the waiting list of $0"
   fi
 done
 

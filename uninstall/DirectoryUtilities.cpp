@@ -9,11 +9,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A link given with a trailing delimiter would name the folder it points to.
-fs::path WithoutTrailingDelimiters(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') {
-    folder.pop_back();
+fs::path WithoutTrailingDelimiters(const std::string& folder) {
+  fs::path path(folder);
+  while (!path.has_filename() && path.has_relative_path()) {
+    path = path.parent_path();
   }
-  return folder;
+  return path;
 }
 
 fs::file_type TypeOf(const fs::path& path) {

@@ -1,5 +1,5 @@
 // Finding and ending processes by the file name of their program.
-#include <string_view>
+#include <filesystem>
 
 #include "core/AsciiCase.h"
 #include "platform/Processes.h"
@@ -7,15 +7,16 @@
 
 namespace {
 
-std::string_view FileNamePart(std::string_view name) {
-  return name.substr(name.find_last_of('/') + 1);
+// The text after the host's last delimiter.
+std::string FileNamePart(const std::string& name) {
+  return std::filesystem::path(name).filename().string();
 }
 
 }  // namespace
 
 bool FindProcessByName(const std::string& name, TProcessEntry& entry) {
   entry = {};
-  const std::string_view wanted = FileNamePart(name);
+  const std::string wanted = FileNamePart(name);
   if (wanted.empty()) {
     return false;
   }

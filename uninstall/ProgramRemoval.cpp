@@ -1,18 +1,17 @@
 #include "uninstall/ProgramRemoval.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
 #include "core/uPublicUnit.h"
-#include "platform/posix/XdgFolders.h"
+#include "platform/Installation.h"
+#include "platform/ProtectedFolders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kWebEngineModule = "wgqb-webengine.so";
 constexpr const char* kSkinFolder = "Skin";
 constexpr const char* kArtwork = "Skin/loginback.png";
 constexpr const char* kArtwork2x = "Skin/loginback@2x.png";
@@ -23,62 +22,14 @@ constexpr const char* kWebSession = "WebSession";
 // The installer's lock, which it keeps in the data folder.
 constexpr const char* kInstallerLock = ".setup.lock";
 
-const char* const kSystemFolders[] = {"/",    "/bin",   "/boot",  "/dev",    "/etc",    "/home",
-                                      "/lib", "/lib32", "/lib64", "/libx32", "/media",  "/mnt",
-                                      "/opt", "/proc",  "/root",  "/run",    "/sbin",   "/srv",
-                                      "/sys", "/tmp",   "/usr",   "/var",    "/var/tmp"};
-
-const char* const kSystemTrees[] = {"/usr/", "/etc/"};
-
-std::string WithoutTrailingDelimiter(std::string path) {
-  while (path.size() > 1 && path.back() == '/') {
-    path.pop_back();
-  }
-  return path;
-}
-
-// The path with every link resolved, as far as it exists; the rest as given.
-std::string RealPath(const std::string& path) {
-  std::error_code error;
-  const fs::path real = fs::weakly_canonical(path, error);
-  return WithoutTrailingDelimiter(error ? path : real.string());
-}
-
 std::string FileName(const std::string& path) {
   return fs::path(path).filename().string();
 }
 
-// Whether `folder` is `other` or holds it somewhere below.
-bool Holds(const std::string& folder, const std::string& other) {
-  return other == folder || folder == "/" || other.starts_with(folder + "/");
-}
-
-std::vector<std::string> UserFolders() {
-  std::vector<std::string> folders = XdgUserDirs();
-  const std::string home = HomeDir();
-  for (const std::string& folder :
-       {home, home + "/.local", home + "/.local/bin", home + "/.cache", home + "/.local/state",
-        XdgDataHome(), XdgConfigHome(), XdgDataHome() + "/applications"}) {
-    folders.push_back(folder);
-  }
-  return folders;
-}
-
-bool IsSystemFolder(const std::string& folder) {
-  const auto isSystemFolder = [&](const char* system) { return folder == system; };
-  const auto isInSystemTree = [&](const char* tree) { return folder.starts_with(tree); };
-  return std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders), isSystemFolder) ||
-         std::any_of(std::begin(kSystemTrees), std::end(kSystemTrees), isInSystemTree);
-}
-
-bool PassesThroughLink(const std::string& folder) {
-  std::error_code error;
-  const fs::path canonical = fs::canonical(folder, error);
-  return error || canonical.string() != folder;
-}
-
+// The same folder, whatever links lead to either.
 bool IsDataFolder(const std::string& folder) {
-  return RealPath(folder) == RealPath(DataDir());
+  std::error_code error;
+  return fs::equivalent(folder, DataDir(), error);
 }
 
 // The names, relative to the program's folder, of the files the launcher
@@ -94,9 +45,12 @@ struct TOwnedNames {
 
 TOwnedNames OwnedNames(const std::string& folder, const std::string& executable) {
   const std::string program = FileName(executable);
-  TOwnedNames owned{{program, kWebEngineModule, kArtwork, kArtwork2x, kInstallerDownload,
-                     program + ".ini", FileName(AnimateExePath()), FileName(IconTipsExePath())},
+  TOwnedNames owned{{program, kArtwork, kArtwork2x, kInstallerDownload, program + ".ini",
+                     FileName(AnimateExePath()), FileName(IconTipsExePath())},
                     {}};
+  for (const std::string& file : HostFilesBesideProgram()) {
+    owned.Files.insert(file);
+  }
   // Installed in the data folder, the program lives beside its settings and
   // the website data.
   if (IsDataFolder(folder)) {
@@ -114,7 +68,7 @@ bool HoldsOnlyOwned(const std::string& folder, const TOwnedNames& owned) {
   std::error_code error;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const std::string relative = fs::path(it->path()).lexically_relative(folder).string();
+    const std::string relative = it->path().lexically_relative(folder).generic_string();
     const fs::file_status status = it->symlink_status(error);
     if (fs::is_directory(status)) {
       if (owned.Trees.contains(relative)) {
@@ -176,20 +130,6 @@ TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
 }
 
 }  // namespace
-
-bool IsProtectedFolder(const std::string& folder) {
-  const std::string real = RealPath(folder);
-  if (IsSystemFolder(folder) || IsSystemFolder(real)) {
-    return true;
-  }
-  for (const std::string& user : UserFolders()) {
-    const std::string given = WithoutTrailingDelimiter(user);
-    if (Holds(folder, given) || Holds(real, RealPath(given))) {
-      return true;
-    }
-  }
-  return PassesThroughLink(folder);
-}
 
 TRemovalPlan PlanProgramRemoval(const std::string& executable) {
   const std::string folder = fs::path(executable).parent_path().string();

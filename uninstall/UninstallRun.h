@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -8,7 +9,7 @@
 // launcher; tests stand in a program of their own.
 struct TUninstallRun {
   std::string Executable;
-  int ProcessId = 0;
+  std::uint32_t ProcessId = 0;
   std::function<void(const std::string& script)> StartScript;
 
   static TUninstallRun RunningLauncher();

@@ -1,7 +1,5 @@
 #include "uninstall/uUnInstall.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -15,11 +13,12 @@
 #include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/FileBytes.h"
+#include "platform/Installation.h"
 #include "platform/ProcessStart.h"
-#include "platform/posix/XdgFolders.h"
+#include "platform/Processes.h"
+#include "platform/SelfDeleteScript.h"
+#include "platform/Shortcuts.h"
 #include "uninstall/ProgramRemoval.h"
-#include "uninstall/SelfDeleteScript.h"
-#include "uninstall/ThemeIcons.h"
 #include "uninstall/UninstallRun.h"
 
 namespace {
@@ -34,8 +33,7 @@ constexpr const char* kStillRunningText = "無法結束正在運行的 星樂霧
 constexpr const char* kDoneText = "卸載成功!";
 constexpr const char* kPromptCaption = "卸載提示";
 constexpr const char* kDoneCaption = "提示";
-constexpr const char* kScriptName = "~wgqbuninstmyself.sh";
-constexpr const char* kShortcutExtension = ".desktop";
+constexpr const char* kScriptStem = "~wgqbuninstmyself";
 constexpr unsigned kQuestionFlags = MsgBox::OkCancel | MsgBox::IconQuestion | MsgBox::DefButton2;
 // Ended copies are gone within moments; one that survives this long will not go.
 constexpr int kKillRounds = 30;
@@ -70,15 +68,11 @@ bool EndOtherCopies(const std::string& name) {
 // name (in any ASCII case) and still exists.
 std::vector<std::string> LauncherShortcutsIn(const std::string& folder, const std::string& own) {
   std::vector<std::string> links;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const fs::path& link = it->path();
-    if (link.extension() != kShortcutExtension || it->is_directory(error)) {
-      continue;
-    }
-    const std::string target = ResolveShortcutTarget(link.string());
+  for (const std::string& link : ShortcutFilesIn(folder)) {
+    const std::string target = ResolveShortcutTarget(link);
+    std::error_code error;
     if (!target.empty() && fs::exists(target, error) && AsciiLower(FileName(target)) == own) {
-      links.push_back(link.string());
+      links.push_back(link);
     }
   }
   return links;
@@ -121,12 +115,11 @@ void RemoveStartMenuEntries(const std::string& own) {
   RemoveProgramGroup(false);
 }
 
-// The session start entry, and the machine-wide registration: an entry of
-// the title's name directly in the all-users applications folder, which only
-// a user with the right to change that folder removes.
+// The session start entry, and the machine-wide registration, which only a
+// user with the right to change it removes.
 void RemoveRegistryEntries() {
   RemoveAutoRun(kApplicationTitle);
-  RemoveFile(StartMenuDir(false) + kApplicationTitle + kShortcutExtension);
+  RemoveUninstallEntry(kApplicationTitle);
 }
 
 void DeleteLanderIni() {
@@ -139,13 +132,14 @@ void TellFileSystemFailure(const std::string& path, const std::string& reason) {
 
 // False, after telling the user why, when the script cannot be written.
 bool StartSelfDeleteScript(const TUninstallRun& run) {
+  const std::string name = ScriptFileName(kScriptStem);
   const std::variant<TScriptFolder, std::string> folder = ScriptFolder();
   if (const auto* reason = std::get_if<std::string>(&folder)) {
-    TellFileSystemFailure(kScriptName, *reason);
+    TellFileSystemFailure(name, *reason);
     return false;
   }
   const TScriptFolder& place = std::get<TScriptFolder>(folder);
-  const std::string path = place.Path + "/" + kScriptName;
+  const std::string path = (fs::path(place.Path) / name).string();
   const std::string text =
       SelfDeleteScriptText(run.ProcessId, run.Executable, PlanProgramRemoval(run.Executable),
                            place.MadeForIt ? place.Path : "");
@@ -160,7 +154,7 @@ bool StartSelfDeleteScript(const TUninstallRun& run) {
 }  // namespace
 
 TUninstallRun TUninstallRun::RunningLauncher() {
-  return {ExecutablePath(), static_cast<int>(::getpid()),
+  return {ExecutablePath(), CurrentProcessId(),
           [](const std::string& script) { StartDetachedScript(script); }};
 }
 
@@ -187,7 +181,7 @@ void RunUninstall(const TUninstallRun& run) {
   const std::string ownLower = AsciiLower(own);
   RemoveDesktopShortcuts(ownLower);
   RemoveStartMenuEntries(ownLower);
-  RemoveThemeIcons(XdgDataHome());
+  RemoveDesktopIcons();
   RemoveRegistryEntries();
   DeleteLanderIni();
   if (!StartSelfDeleteScript(run)) {

@@ -10,8 +10,9 @@
 
 // Asks the player, stops the other running copies and the helper programs,
 // removes the shortcuts, menu entries, program group, session start entry,
-// the machine-wide registration and lander.ini, starts the script that
-// removes the program once this process has ended, and says it is done.
+// the machine-wide registration, the desktop's icons and lander.ini, starts
+// the script that removes the program once this process has ended, and says
+// it is done.
 void RunUninstall();
 
 // One running process as a snapshot of the processes lists it.
@@ -31,14 +32,13 @@ bool FindProcessByName(const std::string& name, TProcessEntry& entry);
 // one), without waiting for it; every failure is swallowed.
 void KillProcessByName(const std::string& name);
 
-// The absolute path of the program that a desktop entry (the launcher's
-// shortcut) starts: the first word of Exec, a bare name found in PATH. Empty
-// on any failure, for an entry that starts no application, and for a link
-// path of 260 UTF-16 units or more.
+// The absolute path of the program that a shortcut starts (ShortcutProgram
+// of the host). Empty on any failure, for a shortcut that starts no program,
+// and for a link path of 260 UTF-16 units or more.
 std::string ResolveShortcutTarget(const std::string& link);
 
-// Removes the shortcut's desktop-file id (its file name) from the desktop's
-// favourites where the desktop keeps them; silently nothing elsewhere.
+// Takes the shortcut out of the desktop's favourites (the taskbar) where the
+// desktop keeps them; silently nothing elsewhere.
 void UnpinFromTaskbar(const std::string& link);
 
 // True when the folder holds nothing, also when it does not exist or cannot

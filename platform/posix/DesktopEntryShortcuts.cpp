@@ -1,10 +1,15 @@
 // Shortcuts as desktop entries: the program is the first word of Exec.
 #include <glib.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/Shortcuts.h"
 #include "platform/glib/GLibHandles.h"
 
 namespace {
+
+constexpr const char* kDesktopEntryExtension = ".desktop";
 
 GKeyFilePtr LoadDesktopEntry(const std::string& link) {
   GKeyFilePtr file(g_key_file_new());
@@ -59,4 +64,16 @@ std::string ShortcutProgram(const std::string& link) {
   }
   const std::string program = ExecProgram(file.get());
   return program.empty() ? program : AbsoluteProgram(program);
+}
+
+std::vector<std::string> ShortcutFilesIn(const std::string& folder) {
+  std::vector<std::string> links;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().extension() == kDesktopEntryExtension && !it->is_directory(error)) {
+      links.push_back(it->path().string());
+    }
+  }
+  return links;
 }

@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/posix/ShellQuote.h"
 #include "tests/e2e/app/LauncherProcess.h"
 #include "tests/e2e/app/MessageBoxKeys.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "tests/support/DisplayStack.h"
-#include "uninstall/SelfDeleteScript.h"
 #include "windows/InstallerSignature.h"
 
 // The whole life of the launcher in a player's home: installed by its

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/Shortcuts.h"
+#include "platform/posix/ShellQuote.h"
 #include "tests/e2e/app/LauncherProcess.h"
 #include "tests/unit/core/TestHome.h"
 #include "tests/unit/uninstall/RunningCopy.h"
-#include "uninstall/SelfDeleteScript.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/uPublicUnit.h"
+#include "platform/ProtectedFolders.h"
 #include "tests/unit/core/TestHome.h"
 
 namespace {

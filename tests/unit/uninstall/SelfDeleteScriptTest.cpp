@@ -1,4 +1,4 @@
-#include "uninstall/SelfDeleteScript.h"
+#include "platform/SelfDeleteScript.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/FileBytes.h"
+#include "platform/posix/ShellQuote.h"
 #include "tests/unit/core/TestHome.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "uninstall/ThemeIcons.h"
+#include "platform/posix/ThemeIcons.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 
 #include "tests/support/headless/FakeBrowserTray.h"
 #include "tests/support/headless/HeadlessApp.h"
+#include "tests/unit/core/TestHome.h"
 #include "windows/uFormMain.h"
 
 // A fake view that leaves a log of its navigations and stops behind when it
@@ -48,6 +49,8 @@ class FormMainTest : public ::testing::Test {
   void ChooseMenuEntry(const std::string& caption);
   std::vector<std::string> OpenMenuCaptions();
 
+  // A home of each test's own: the tests of one program run side by side.
+  TestHome home;
   HeadlessApp app;
   RecordingBrowserFactory* fakes = nullptr;
 };

@@ -27,20 +27,9 @@ void ReplaceFile(const fs::path& path, const std::function<void(const fs::path&)
   fs::rename(temporary, path);
 }
 
-// HOME and the XDG folders beside the test program, whoever runs it, so the
-// tests never reach the real user's settings.
-void PointHomeBesideTheProgram() {
-  const fs::path home = fs::path(ExecutableDir()) / "home";
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-}
-
 }  // namespace
 
 LauncherTest::LauncherTest() {
-  PointHomeBesideTheProgram();
   auto children = std::make_unique<FakeNativeChildren>();
   fakes = children.get();
   app.Backend().SetNativeChildFactory(std::move(children));

@@ -8,6 +8,7 @@
 
 #include "tests/support/headless/FakeBrowserTray.h"
 #include "tests/support/headless/HeadlessApp.h"
+#include "tests/unit/core/TestHome.h"
 #include "windows/uFormBack.h"
 #include "windows/uFormLogin.h"
 
@@ -43,6 +44,8 @@ class LauncherTest : public ::testing::Test {
   FakeBrowserPeer& LoginView();
   void Pump() { app.Pump(); }
 
+  // A home of each test's own: the tests of one program run side by side.
+  TestHome home;
   HeadlessApp app;
   FakeNativeChildren* fakes = nullptr;
 

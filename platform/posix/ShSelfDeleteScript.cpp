@@ -1,5 +1,4 @@
-#include "uninstall/SelfDeleteScript.h"
-
+// The self-delete script as an sh script, kept in a folder of this user's alone.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/SelfDeleteScript.h"
+#include "platform/posix/ShellQuote.h"
 
 namespace {
 
@@ -39,17 +41,9 @@ bool IsOwnFolder(const char* path) {
 
 }  // namespace
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
-
-std::string SelfDeleteScriptText(int uninstallerPid, const std::string& program,
+std::string SelfDeleteScriptText(std::uint32_t uninstaller, const std::string& program,
                                  const TRemovalPlan& plan, const std::string& privateFolder) {
-  const std::string pid = std::to_string(uninstallerPid);
+  const std::string pid = std::to_string(uninstaller);
   std::string text =
       "#!/bin/sh\n"
       "# Removes the uninstalled launcher once the uninstaller has ended.\n"
@@ -71,6 +65,10 @@ std::string SelfDeleteScriptText(int uninstallerPid, const std::string& program,
     text += "rmdir -- " + ShellQuote(privateFolder) + " 2>/dev/null\n";
   }
   return text;
+}
+
+std::string ScriptFileName(const std::string& stem) {
+  return stem + ".sh";
 }
 
 std::variant<TScriptFolder, std::string> ScriptFolder() {

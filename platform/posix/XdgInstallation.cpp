@@ -1,0 +1,29 @@
+// The installation on an XDG desktop: the web engine module beside the
+// program, a desktop entry as the machine-wide registration, the icons in the
+// user's icon theme.
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ShellFolders.h"
+#include "platform/posix/XdgFolders.h"
+#include "platform/Debug.h"
+#include "platform/Installation.h"
+#include "platform/posix/ThemeIcons.h"
+
+std::vector<std::string> HostFilesBesideProgram() {
+  return {"wgqb-webengine.so"};
+}
+
+void RemoveUninstallEntry(const std::string& title) {
+  const std::filesystem::path entry =
+      std::filesystem::path(QueryShellFolder(Csidl::CommonStartMenu)) / (title + ".desktop");
+  std::error_code error;
+  std::filesystem::remove(entry, error);
+  if (error) {
+    dbgln_if(DebugArea::Uninstall, "cannot remove ", entry, ": ", error.message());
+  }
+}
+
+void RemoveDesktopIcons() {
+  RemoveThemeIcons(XdgDataHome());
+}
