@@ -65,6 +65,15 @@ TEST_F(PrivateProfileTest, ANewFileIsUtf16SoEveryCharacterSurvives) {
   EXPECT_EQ(Ini().ReadString("history", "popuplist", ""), "星樂|3");
 }
 
+TEST_F(PrivateProfileTest, AWriteKeepsTheEncodingOfAFileWithAByteOrderMark) {
+  for (const std::string& bom : {"\xFF\xFE"s, "\xEF\xBB\xBF"s}) {
+    Write(bom == "\xFF\xFE" ? bom + "[\0C\0]\0\r\0\n\0"s : bom + "[C]\r\n");
+    ASSERT_TRUE(Ini().WriteString("C", "霧港", "奇兵錄"));
+    EXPECT_EQ(ReadFile(FilePath()).substr(0, bom.size()), bom);
+    EXPECT_EQ(Ini().ReadString("C", "霧港", ""), "奇兵錄");
+  }
+}
+
 TEST_F(PrivateProfileTest, AWriteKeepsTheRestOfTheFile) {
   Write("; settings\r\n[Common]\r\nTopMost=1\r\n[Operate]\r\nManualAutoRun=0\r\n");
   ASSERT_TRUE(Ini().WriteString("Operate", "ManualAutoRun", "1"));

@@ -18,7 +18,7 @@ class ShortcutsTest : public testing::Test {
  protected:
   // A .lnk file made by the shell itself.
   std::filesystem::path MakeLink(const std::string& name, const std::filesystem::path& target) {
-    const std::filesystem::path link = home_.Root() / PathFromUtf8(name);
+    std::filesystem::path link = home_.Root() / PathFromUtf8(name);
     TComPtr<IShellLinkW> shellLink;
     TComPtr<IPersistFile> file;
     EXPECT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
@@ -30,7 +30,7 @@ class ShortcutsTest : public testing::Test {
   }
 
   std::filesystem::path MakeFile(const std::string& name) const {
-    const std::filesystem::path path = home_.Root() / PathFromUtf8(name);
+    std::filesystem::path path = home_.Root() / PathFromUtf8(name);
     WriteFile(path, "MZ");
     return path;
   }
