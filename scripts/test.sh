@@ -8,7 +8,8 @@
 # side by side on a small machine make each other's time limits flaky.
 #
 # After the Linux suites, the Windows build (scripts/build-windows.sh) and its
-# suite under Wine, whose counts and time end on a line of their own.
+# suite under Wine, whose counts and time follow on a line of their own; the
+# checks come last, of the Win32 sources too.
 #
 # SANITIZE=address (with undefined behaviour) or SANITIZE=thread builds a
 # sanitizer build into build-$SANITIZE (or $BUILD_DIR) and runs the unit tests
