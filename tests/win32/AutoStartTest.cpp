@@ -12,6 +12,8 @@
 namespace {
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kApprovalKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 // The name the launcher writes under, with the test's process id so that
 // tests in parallel keep apart.
@@ -39,7 +41,9 @@ class AutoStartTest : public testing::Test {
  protected:
   ~AutoStartTest() override {
     for (const std::string& name : {title_, other_}) {
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, WideFromUtf8(name).c_str());
+      for (const wchar_t* key : {kRunKey, kApprovalKey}) {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, WideFromUtf8(name).c_str());
+      }
     }
   }
 
@@ -67,6 +71,24 @@ TEST_F(AutoStartTest, WritingReplacesTheData) {
   SetRunValue(title_, L"old.exe");
   WriteAutoStartEntry(title_, {"C:\\new.exe", {}});
   EXPECT_EQ(RunValue(title_), L"\"C:\\new.exe\"");
+}
+
+// The record the shell writes when the user turns an entry off or on again.
+void SetApproval(const std::string& name, BYTE flag) {
+  const BYTE record[12] = {flag};
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kApprovalKey, WideFromUtf8(name).c_str(), REG_BINARY,
+                            record, sizeof record),
+            ERROR_SUCCESS);
+}
+
+TEST_F(AutoStartTest, AnEntryTheUserTurnedOffCountsAsNoneUntilItIsWrittenAgain) {
+  SetRunValue(title_, L"\"C:\\wgqb.exe\" /autorun");
+  SetApproval(title_, 0x02);
+  EXPECT_TRUE(AutoStartEntryActive(title_));
+  SetApproval(title_, 0x03);
+  EXPECT_FALSE(AutoStartEntryActive(title_));
+  WriteAutoStartEntry(title_, {"C:\\wgqb.exe", {"/autorun"}});
+  EXPECT_TRUE(AutoStartEntryActive(title_));
 }
 
 TEST_F(AutoStartTest, AnEmptyNameHasNoEntryAndGetsNone) {
