@@ -53,6 +53,11 @@ build_cmake() {
   cmake --install "$source/build-win64"
 }
 
+# One build at a time per cache, also across checkouts on this machine.
+mkdir -p "$cache"
+exec 8>"$cache/.lock"
+flock 8
+
 prefixes=""
 # $1 source package, $2 build function, then that function's extra arguments.
 library() {
