@@ -1,19 +1,10 @@
 #include "core/IniFile.h"
 
-#include <mutex>
-
-#include "core/IniDocument.h"
+#include "core/IniStore.h"
 #include "core/IntegerText.h"
-#include "core/TextEncoding.h"
 #include "platform/Debug.h"
-#include "platform/FileBytes.h"
 
 namespace {
-
-std::mutex& WriterMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
 
 bool HasLineBreakOrNul(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -48,17 +39,7 @@ std::string ApplyHexPrefixRule(std::string text) {
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue, std::size_t bufferUnits) const {
-  const std::size_t maxUnits = bufferUnits == 0 ? 0 : bufferUnits - 1;
-  const FileContent file = ReadConfigFile(fileName_);
-  if (file.outcome == ReadOutcome::Unreadable) {
-    dbgln_if(DebugArea::Settings, fileName_, " cannot be read: [", section, "] ", key,
-             " takes its default");
-  }
-  if (file.outcome != ReadOutcome::Read) {
-    return TruncateToUtf16Units(defaultValue, maxUnits);
-  }
-  const auto value = IniDocument::Parse(file.bytes).Value(section, key);
-  return TruncateToUtf16Units(value ? *value : defaultValue, maxUnits);
+  return ReadIniString(fileName_, section, key, defaultValue, bufferUnits);
 }
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
@@ -76,21 +57,7 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
              ": an invalid name, or a value with a line break");
     return false;
   }
-  const std::lock_guard lock(WriterMutex());
-  const FileContent file = ReadConfigFile(fileName_);
-  if (file.outcome == ReadOutcome::Unreadable) {
-    dbgln_if(DebugArea::Settings, "[", section, "] ", key, " is not written: ", fileName_,
-             " cannot be read");
-    return false;
-  }
-  IniDocument document = IniDocument::Parse(file.bytes);
-  document.SetValue(section, key, value);
-  if (!ReplaceFileAtomically(fileName_, document.Serialize())) {
-    dbgln_if(DebugArea::Settings, "[", section, "] ", key, " is not written: ", fileName_,
-             " cannot be replaced");
-    return false;
-  }
-  return true;
+  return WriteIniString(fileName_, section, key, value);
 }
 
 bool TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

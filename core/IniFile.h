@@ -14,8 +14,10 @@ inline constexpr std::size_t IniBufferUnits = 2048;
 // and key win, lines starting with ";" are comments. Every call reads the
 // file anew; a missing or unreadable file gives the defaults.
 //
-// Writes replace the file atomically (a temporary file beside it renamed
-// over it) and are serialised within the process.
+// The strings are kept by the store of core/IniStore.h. Our own store
+// replaces the file atomically (a temporary file beside it renamed over it)
+// and serialises writes within the process; on Windows the system's
+// private-profile functions keep them.
 class TIniFile {
  public:
   explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}

@@ -5,6 +5,12 @@
 # sanitizers' symbolizer), which the normal build does not. With --bench it
 # also installs chromium, the browser wgqb-bench-launcher compares the
 # launcher with; neither the launcher nor its tests need it.
+#
+# The Windows build (scripts/build-windows.sh) needs the 64-bit mingw-w64
+# compiler with POSIX threads, Wine to run its tests (wine64-preloader keeps
+# the odd start from failing to map Wine's shared memory), and Debian's source
+# packages of the libraries mingw has no package of: a deb-src line of our own
+# lets apt-get source fetch them.
 set -eu
 
 PACKAGES="
@@ -21,7 +27,11 @@ libxcb1-dev libxcb-randr0-dev
 libxext-dev
 ca-certificates openssl
 mutter xwayland
+g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+wine wine64 wine64-preloader
+autoconf automake libtool locales
 "
+SOURCES_FILE=/etc/apt/sources.list.d/wgqb-deb-src.sources
 case "${1:-}" in
   --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev llvm" ;;
   --bench) PACKAGES="$PACKAGES chromium" ;;
@@ -34,16 +44,34 @@ for package in $PACKAGES; do
   fi
 done
 
-if [ -z "$missing" ]; then
+if [ -z "$missing" ] && [ -f "$SOURCES_FILE" ]; then
   exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "missing packages:$missing; run this script as root" >&2
+  echo "missing packages:$missing${missing:+; }or $SOURCES_FILE; run this script as root" >&2
   exit 1
+fi
+
+if [ ! -f "$SOURCES_FILE" ]; then
+  cat >"$SOURCES_FILE" <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
 fi
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-# shellcheck disable=SC2086
-apt-get install -y -q --no-install-recommends $missing
+if [ -n "$missing" ]; then
+  # shellcheck disable=SC2086
+  apt-get install -y -q --no-install-recommends $missing
+fi

@@ -7,6 +7,10 @@
 # starts its own X server, window manager and web engine, and two of them
 # side by side on a small machine make each other's time limits flaky.
 #
+# After the Linux suites, the Windows build (scripts/build-windows.sh) and its
+# suite under Wine, whose counts and time follow on a line of their own; the
+# checks come last, of the Win32 sources too.
+#
 # SANITIZE=address (with undefined behaviour) or SANITIZE=thread builds a
 # sanitizer build into build-$SANITIZE (or $BUILD_DIR) and runs the unit tests
 # there: all of them for address; for thread, only the tests whose code runs
@@ -45,5 +49,23 @@ status=0
 ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e || status=1
 ctest --output-on-failure --no-tests=error --timeout 600 -L e2e || status=1
 cd ..
+windows_suite() {
+  ./scripts/build-windows.sh || return 1
+  log=build-win64/windows-suite.log
+  started=$(date +%s)
+  result=0
+  (cd build-win64 && ctest --output-on-failure --no-tests=error --timeout 600 -j2) >"$log" 2>&1 ||
+    result=1
+  grep -v "^ *Start \|Test *#.*Passed" "$log" || true
+  summary=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests* failed out of \([0-9]*\)$/\2 \1/p' "$log")
+  if [ -n "$summary" ]; then
+    echo "Windows suite under Wine: ${summary%% *} tests, ${summary##* } failed," \
+      "in $(($(date +%s) - started)) s"
+  else
+    echo "Windows suite under Wine: no result (see $log)"
+  fi
+  return "$result"
+}
+windows_suite || status=1
 ./scripts/lint.sh || status=1
 exit "$status"

@@ -3,8 +3,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/posix/XdgFolders.h"
 #include "platform/ProtectedFolders.h"
+#include "platform/posix/XdgFolders.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/ShellFolders.h"
-#include "platform/posix/XdgFolders.h"
 #include "platform/Debug.h"
 #include "platform/Installation.h"
+#include "platform/ShellFolders.h"
 #include "platform/posix/ThemeIcons.h"
+#include "platform/posix/XdgFolders.h"
 
 std::vector<std::string> HostFilesBesideProgram() {
   return {"wgqb-webengine.so"};

@@ -9,11 +9,13 @@
 // the same names. The backend calls the W functions by their full names.
 // Any other Win32 header comes after this one.
 
-// The C++ library of mingw-w64 may have set NOMINMAX already.
+// The build or the C++ library of mingw-w64 may have set them already.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #undef MessageBox

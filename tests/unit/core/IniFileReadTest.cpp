@@ -9,17 +9,12 @@
 #include <string>
 
 #include "core/IniFile.h"
+#include "tests/unit/core/IniReadCases.h"
 #include "tests/unit/core/TestHome.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// The same text as a UTF-16LE file with BOM, spelled byte by byte so the
-// test does not lean on the converter under test.
-const std::string kUtf16File =
-    "\xFF\xFE"
-    "[\0C\0]\0\r\0\n\0A\0=\0\x1f\x66\x02\x6a\r\0\n\0"s;
 
 class IniFileTest : public testing::Test {
  protected:
@@ -30,18 +25,6 @@ class IniFileTest : public testing::Test {
   TestHome home_;
 };
 
-struct ReadCase {
-  const char* name;
-  std::string file;
-  std::string section;
-  std::string key;
-  std::string expected;
-};
-
-void PrintTo(const ReadCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class IniReadStringTest : public IniFileTest, public testing::WithParamInterface<ReadCase> {};
 
 TEST_P(IniReadStringTest, FollowsTheReadingRules) {
@@ -49,43 +32,8 @@ TEST_P(IniReadStringTest, FollowsTheReadingRules) {
   EXPECT_EQ(Ini().ReadString(GetParam().section, GetParam().key, "default"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, IniReadStringTest,
-    testing::Values(
-        ReadCase{"Found", "[C]\nA=1\n", "C", "A", "1"},
-        ReadCase{"SectionIgnoresAsciiCase", "[common]\nA=1\n", "COMMON", "A", "1"},
-        ReadCase{"KeyIgnoresAsciiCase", "[C]\ngameloginurl=u\n", "C", "GameLoginUrl", "u"},
-        ReadCase{"NonAsciiNamesMatchExactly", "[星樂]\n鍵=v\n", "星樂", "鍵", "v"},
-        ReadCase{"OnlyAsciiCaseIsFolded", "[\xC3\x84]\nA=1\n", "\xC3\xA4", "A", "default"},
-        ReadCase{"BlanksTrimmed", "  [ C ]\t \n \t A \t=\t 1 2 \t\n", "C", "A", "1 2"},
-        ReadCase{"DoubleQuotesRemoved", "[C]\nA=\" x y \"\n", "C", "A", " x y "},
-        ReadCase{"SingleQuotesRemoved", "[C]\nA='x'\n", "C", "A", "x"},
-        ReadCase{"MismatchedQuotesKept", "[C]\nA=\"x'\n", "C", "A", "\"x'"},
-        ReadCase{"LoneQuoteKept", "[C]\nA=\"\n", "C", "A", "\""},
-        ReadCase{"EmptyQuotes", "[C]\nA=''\n", "C", "A", ""},
-        ReadCase{"EmptyValueIsNotDefault", "[C]\nA=\n", "C", "A", ""},
-        ReadCase{"BlankValueIsEmpty", "[C]\nA=   \n", "C", "A", ""},
-        ReadCase{"MissingKey", "[C]\nB=1\n", "C", "A", "default"},
-        ReadCase{"MissingSection", "[D]\nA=1\n", "C", "A", "default"},
-        ReadCase{"KeyOfAnotherSection", "[C]\n[D]\nA=1\n", "C", "A", "default"},
-        ReadCase{"KeyBeforeAnySection", "A=1\n[C]\n", "C", "A", "default"},
-        ReadCase{"FirstKeyWins", "[C]\nA=1\na=2\n", "C", "A", "1"},
-        ReadCase{"FirstSectionWins", "[C]\nA=1\n[c]\nA=2\n", "C", "A", "1"},
-        ReadCase{"CommentSkipped", "[C]\n;A=1\n  ; A=3\nA=2\n", "C", "A", "2"},
-        ReadCase{"TextAfterValueIsValue", "[C]\nA=1 ;x\n", "C", "A", "1 ;x"},
-        ReadCase{"FirstEqualsSplits", "[C]\nA=b=c\n", "C", "A", "b=c"},
-        ReadCase{"LineWithoutEqualsIgnored", "[C]\nA\nA=1\n", "C", "A", "1"},
-        ReadCase{"CrLf", "[C]\r\nA=1\r\nB=2\r\n", "C", "B", "2"},
-        ReadCase{"CrOnly", "[C]\rA=1\rB=2\r", "C", "B", "2"},
-        ReadCase{"NoFinalNewline", "[C]\nA=1", "C", "A", "1"},
-        ReadCase{"ValueEndsAtNul", "[C]\nA=ab\0cd\n"s, "C", "A", "ab"},
-        ReadCase{"NulLineSkipped", "[C]\nJ\0NK\nA=1\n"s, "C", "A", "1"},
-        ReadCase{"BinaryJunk", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8\xFF\x00[\x01=\x02"s, "C", "A",
-                 "default"},
-        ReadCase{"EmptyFile", "", "C", "A", "default"},
-        ReadCase{"Utf8Bom", "\xEF\xBB\xBF[C]\nA=1\n", "C", "A", "1"},
-        ReadCase{"Utf16LeBom", kUtf16File, "C", "A", "星樂"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, IniReadStringTest, testing::ValuesIn(IniReadCases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(IniFileTest, StringsAreCutToTheBufferInUtf16Units) {
   const std::string pair = "\xF0\xA0\x80\x80";  // one code point, two UTF-16 units
@@ -133,17 +81,6 @@ TEST_F(IniFileTest, MegabyteLineNeitherHidesLaterKeysNorBreaksReading) {
   EXPECT_EQ(Ini().ReadString("C", "D", ""), "4");
 }
 
-struct IntegerCase {
-  const char* name;
-  std::optional<std::string> value;  // nullopt: key missing
-  int defaultValue;
-  int expected;
-};
-
-void PrintTo(const IntegerCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class IniReadIntegerTest : public IniFileTest, public testing::WithParamInterface<IntegerCase> {};
 
 TEST_P(IniReadIntegerTest, ReadsWithTheIntegerRules) {
@@ -151,19 +88,8 @@ TEST_P(IniReadIntegerTest, ReadsWithTheIntegerRules) {
   EXPECT_EQ(Ini().ReadInteger("C", "N", GetParam().defaultValue), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, IniReadIntegerTest,
-    testing::Values(IntegerCase{"Decimal", "2", 7, 2}, IntegerCase{"Negative", "-3", 7, -3},
-                    IntegerCase{"Trimmed", "  12  ", 7, 12}, IntegerCase{"Quoted", "\"12\"", 7, 12},
-                    IntegerCase{"LowerHexPrefix", "0x1f", 7, 31},
-                    IntegerCase{"UpperHexPrefix", "0X1F", 7, 31},
-                    IntegerCase{"DollarHex", "$2", 7, 2}, IntegerCase{"HexPrefixAlone", "0x", 7, 7},
-                    IntegerCase{"HexPrefixWithoutDigits", "0xG", 7, 7},
-                    IntegerCase{"LeadingZero", "010", 7, 10}, IntegerCase{"Word", "yes", 7, 7},
-                    IntegerCase{"Fraction", "1.5", 7, 7}, IntegerCase{"Empty", "", 7, 7},
-                    IntegerCase{"Missing", std::nullopt, 7, 7},
-                    IntegerCase{"Overflow", "2147483648", 7, 7}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, IniReadIntegerTest, testing::ValuesIn(IniIntegerCases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(IniFileTest, BooleansAreNonzeroIntegers) {
   struct Case {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,6 +13,29 @@ std::optional<std::string> Getenv(const std::string& name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+#ifdef _WIN32
+// The Windows build's tests: the variables mean nothing to Windows itself.
+void SetVariable(const std::string& name, const std::optional<std::string>& value) {
+  _putenv_s(name.c_str(), value ? value->c_str() : "");
+}
+
+std::filesystem::path MakeTemporaryFolder() {
+  std::random_device random;
+  std::filesystem::path folder;
+  do {
+    folder = std::filesystem::temp_directory_path() / ("wgqb-core-" + std::to_string(random()));
+  } while (!std::filesystem::create_directory(folder));
+  return folder;
+}
+#else
+void SetVariable(const std::string& name, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    unsetenv(name.c_str());
+  }
+}
+
 std::filesystem::path MakeTemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wgqb-core-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -19,6 +43,7 @@ std::filesystem::path MakeTemporaryFolder() {
   }
   return pattern;
 }
+#endif
 
 }  // namespace
 
@@ -37,11 +62,7 @@ TestHome::TestHome() : root_(MakeTemporaryFolder()) {
 
 TestHome::~TestHome() {
   for (const auto& [name, value] : saved_) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
+    SetVariable(name, value);
   }
   std::error_code ignored;
   std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
@@ -57,11 +78,7 @@ void TestHome::Set(const std::string& name, const std::optional<std::string>& va
   if (!saved_.contains(name)) {
     saved_[name] = Getenv(name);
   }
-  if (value) {
-    setenv(name.c_str(), value->c_str(), 1);
-  } else {
-    unsetenv(name.c_str());
-  }
+  SetVariable(name, value);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

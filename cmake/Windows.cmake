@@ -1,0 +1,39 @@
+# The Windows build (scripts/build-windows.sh): the portable code that builds
+# for Windows today, the Win32 services of platform/win32, and their tests,
+# which ctest runs under Wine in a Wine prefix of the tests' own.
+set(WGQB_WINDOWS ON)
+add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX
+                        WIN32_LEAN_AND_MEAN)
+set(CMAKE_CROSSCOMPILING_EMULATOR sh;${CMAKE_SOURCE_DIR}/tests/win32/run-under-wine.sh;${CMAKE_BINARY_DIR}/wine)
+
+find_package(Threads REQUIRED)
+include_directories(${CMAKE_SOURCE_DIR})
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+add_subdirectory(platform)
+add_subdirectory(core)
+
+# Third-party libraries cross-built from Debian's sources
+# (scripts/build-windows-libraries.sh), linked statically.
+find_package(pugixml CONFIG REQUIRED)
+find_path(SODIUM_INCLUDE_DIR sodium.h REQUIRED)
+find_library(SODIUM_LIBRARY NAMES libsodium.a REQUIRED)
+add_library(wgqb_sodium INTERFACE)
+target_include_directories(wgqb_sodium INTERFACE ${SODIUM_INCLUDE_DIR})
+target_compile_definitions(wgqb_sodium INTERFACE SODIUM_STATIC)
+target_link_libraries(wgqb_sodium INTERFACE ${SODIUM_LIBRARY})
+
+# The parts of the application's folders that build for Windows as they are,
+# until their folders' own lists do.
+add_library(wgqb_signature STATIC windows/InstallerSignature.cpp)
+target_link_libraries(wgqb_signature PUBLIC wgqb_sodium)
+add_library(wgqb_popup_feed STATIC popup/PopupFeed.cpp popup/PopupHistory.cpp)
+target_link_libraries(wgqb_popup_feed PUBLIC wgqb_ini wgqb_debug pugixml::pugixml)
+# The feed's clock reads local time with POSIX localtime_r, which mingw's
+# time.h offers (over localtime_s) on request.
+target_compile_definitions(wgqb_popup_feed PRIVATE _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+
+include(CTest)
+if(BUILD_TESTING)
+  add_subdirectory(tests/win32)
+endif()
