@@ -46,28 +46,45 @@ std::string ApplyHexPrefixRule(std::string text) {
 
 }  // namespace
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue, std::size_t bufferUnits) const {
-  const std::size_t maxUnits = bufferUnits == 0 ? 0 : bufferUnits - 1;
-  const FileContent file = ReadConfigFile(fileName_);
+TMemIniFile::TMemIniFile(const std::string& fileName) {
+  const FileContent file = ReadConfigFile(fileName);
   if (file.outcome == ReadOutcome::Unreadable) {
-    dbgln_if(DebugArea::Settings, fileName_, " cannot be read: [", section, "] ", key,
-             " takes its default");
+    dbgln_if(DebugArea::Settings, fileName, " cannot be read: its keys take their defaults");
   }
-  if (file.outcome != ReadOutcome::Read) {
-    return TruncateToUtf16Units(defaultValue, maxUnits);
+  if (file.outcome == ReadOutcome::Read) {
+    values_ = IniValues::Parse(file.bytes);
   }
-  const auto value = IniDocument::Parse(file.bytes).Value(section, key);
+}
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferUnits) const {
+  const std::size_t maxUnits = bufferUnits == 0 ? 0 : bufferUnits - 1;
+  const auto value = values_ ? values_->Value(section, key) : std::nullopt;
   return TruncateToUtf16Units(value ? *value : defaultValue, maxUnits);
 }
 
-int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+int TMemIniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int defaultValue) const {
   const std::string text = ApplyHexPrefixRule(ReadString(section, key, ""));
   return ParseInteger(text).value_or(defaultValue);
 }
 
-bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue, std::size_t bufferUnits) const {
+  return TMemIniFile(fileName_).ReadString(section, key, defaultValue, bufferUnits);
+}
+
+int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+  return TMemIniFile(fileName_).ReadInteger(section, key, defaultValue);
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return TMemIniFile(fileName_).ReadBool(section, key, defaultValue);
 }
 
 bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
