@@ -5,18 +5,16 @@
 #include <string_view>
 #include <vector>
 
-// The text of one INI file, line by line, with the private-profile reading
-// and writing rules. Lines that a write does not touch keep their bytes and
+#include "core/IniLines.h"
+
+// The text of one INI file, line by line, with the private-profile writing
+// rules (IniValues reads it). Lines that a write does not touch keep their bytes and
 // line ends; the file's encoding is kept too.
 class IniDocument {
  public:
-  enum class Encoding { Utf8, Utf8Bom, Utf16LeBom };
+  using Encoding = IniEncoding;
 
   static IniDocument Parse(std::string_view fileBytes);
-
-  // The value of the first matching key in the first matching section,
-  // trimmed, without enclosing matching quotes, up to its first NUL.
-  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
   // Replaces the first matching key's value, or adds the key (and the
   // section) when missing. Names and value must already be valid.

@@ -37,18 +37,33 @@ std::string ApplyHexPrefixRule(std::string text) {
 
 }  // namespace
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue, std::size_t bufferUnits) const {
-  return ReadIniString(fileName_, section, key, defaultValue, bufferUnits);
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferUnits) const {
+  return snapshot_->ReadString(section, key, defaultValue, bufferUnits);
 }
 
-int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+int TMemIniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int defaultValue) const {
   const std::string text = ApplyHexPrefixRule(ReadString(section, key, ""));
   return ParseInteger(text).value_or(defaultValue);
 }
 
-bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue, std::size_t bufferUnits) const {
+  return TMemIniFile(fileName_).ReadString(section, key, defaultValue, bufferUnits);
+}
+
+int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+  return TMemIniFile(fileName_).ReadInteger(section, key, defaultValue);
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return TMemIniFile(fileName_).ReadBool(section, key, defaultValue);
 }
 
 bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -56,7 +56,7 @@ const std::string& PopupFeedUrl = settings.popupFeedUrl;
 std::string GamePlayUrl;
 
 void LoadLanderConfig() {
-  const TIniFile ini(IniFilePath(false));
+  const TMemIniFile ini(IniFilePath(false));
   LanderSettings loaded;
   loaded.siteBase = WithoutTrailingSlashes(ini.ReadString(kCommon, "SiteBase", DefaultSiteBase));
   loaded.downloadBase =

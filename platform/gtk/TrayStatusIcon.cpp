@@ -43,10 +43,6 @@ void TGtkStatusIconPeer::SetIcon(const TPixels* icon) {
   gtk_status_icon_set_from_pixbuf(GTK_STATUS_ICON(icon_.get()), pixbuf.get());
 }
 
-bool TGtkStatusIconPeer::IsEmbedded() const {
-  return gtk_status_icon_is_embedded(GTK_STATUS_ICON(icon_.get()));
-}
-
-bool TGtkStatusIconPeer::ScreenArea(GdkRectangle& area) const {
-  return gtk_status_icon_get_geometry(GTK_STATUS_ICON(icon_.get()), nullptr, &area, nullptr);
+GtkStatusIcon* TGtkStatusIconPeer::NativeIcon() const {
+  return GTK_STATUS_ICON(icon_.get());
 }

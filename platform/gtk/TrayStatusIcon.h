@@ -19,9 +19,7 @@ class TGtkStatusIconPeer : public ITrayIconPeer {
   void SetTip(const std::string& tip) override;
   void SetIcon(const TPixels* icon) override;
 
-  bool IsEmbedded() const;
-  // The icon's place on the screen while it is embedded.
-  bool ScreenArea(GdkRectangle& area) const;
+  GtkStatusIcon* NativeIcon() const;
 
  private:
   GObjectPtr<GObject> icon_;

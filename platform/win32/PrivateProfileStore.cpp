@@ -24,19 +24,32 @@ void CreateAsUtf16(const std::wstring& fileName) {
   WriteFile(file.get(), bom, sizeof bom, &written, nullptr);
 }
 
+// The system keeps the file and reads it at each call.
+class TPrivateProfile final : public TIniSnapshot {
+ public:
+  explicit TPrivateProfile(const std::string& fileName) : fileName_(WideFromUtf8(fileName)) {}
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue, std::size_t bufferUnits) const override {
+    if (bufferUnits == 0) {
+      return {};
+    }
+    std::vector<wchar_t> buffer(bufferUnits);
+    const DWORD units =
+        GetPrivateProfileStringW(WideFromUtf8(section).c_str(), WideFromUtf8(key).c_str(),
+                                 WideFromUtf8(defaultValue).c_str(), buffer.data(),
+                                 static_cast<DWORD>(bufferUnits), fileName_.c_str());
+    return Utf8FromWide(std::wstring_view(buffer.data(), units));
+  }
+
+ private:
+  std::wstring fileName_;
+};
+
 }  // namespace
 
-std::string ReadIniString(const std::string& fileName, std::string_view section,
-                          std::string_view key, std::string_view defaultValue,
-                          std::size_t bufferUnits) {
-  if (bufferUnits == 0) {
-    return {};
-  }
-  std::vector<wchar_t> buffer(bufferUnits);
-  const DWORD units = GetPrivateProfileStringW(
-      WideFromUtf8(section).c_str(), WideFromUtf8(key).c_str(), WideFromUtf8(defaultValue).c_str(),
-      buffer.data(), static_cast<DWORD>(bufferUnits), WideFromUtf8(fileName).c_str());
-  return Utf8FromWide(std::wstring_view(buffer.data(), units));
+std::unique_ptr<const TIniSnapshot> ReadIniSnapshot(const std::string& fileName) {
+  return std::make_unique<TPrivateProfile>(fileName);
 }
 
 bool WriteIniString(const std::string& fileName, std::string_view section, std::string_view key,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/IniDocument.h"
+#include "core/IniValues.h"
 #include "core/TextEncoding.h"
 #include "tests/fuzz/FuzzFields.h"
 #include "tests/fuzz/Require.h"
@@ -39,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const IniDocument document = IniDocument::Parse(fileBytes);
   Require(!SurvivesConversion(fileBytes) || document.Serialize() == fileBytes);
-  const auto value = document.Value(section, key);
+  const IniValues values = IniValues::Parse(fileBytes);
+  const auto value = values.Value(section, key);
   Require(!value || value->find('\0') == std::string::npos);
-  Require(document.Value(AsciiUpper(section), AsciiUpper(key)) == value);
+  Require(values.Value(AsciiUpper(section), AsciiUpper(key)) == value);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/Form.h"
@@ -8,6 +9,7 @@
 #include "platform/gtk/TrayStatusNotifierItem.h"
 #include "tests/e2e/browser/GtkHostFixture.h"
 #include "tests/e2e/browser/PrivateSessionBus.h"
+#include "tests/e2e/browser/TrayIconPlace.h"
 #include "tests/support/DisplayStackInput.h"
 
 namespace wgqb::browsertest {
@@ -48,12 +50,11 @@ TEST_F(TrayIconTest, TheIconEmbedsInTheTrayAndRealClicksReachItsWindow) {
   auto* icon = dynamic_cast<TGtkStatusIconPeer*>(Peer());
   ASSERT_NE(icon, nullptr) << "no watcher on the bus: the XEmbed icon";
 
-  GdkRectangle area{};
+  std::optional<testsupport::ScreenRect> area;
   ASSERT_TRUE(
-      WaitFor([&] { return icon->IsEmbedded() && icon->ScreenArea(area) && area.width > 0; }));
-  Settle();
-  const int x = area.x + area.width / 2;
-  const int y = area.y + area.height / 2;
+      WaitFor([&] { return (area = LaidOutTrayIcon(*icon, Stack().Screen())).has_value(); }));
+  const int x = area->x + area->width / 2;
+  const int y = area->y + area->height / 2;
   testsupport::input::Click(x, y, 1);
   ASSERT_TRUE(WaitFor([&] { return form_->presses.size() == 1; }));
   testsupport::input::Click(x, y, 3);

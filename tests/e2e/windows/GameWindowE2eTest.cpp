@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "tests/e2e/app/HeldHttpServer.h"
 #include "tests/e2e/browser/GtkHostFixture.h"
 #include "tests/e2e/browser/PageScript.h"
+#include "tests/e2e/browser/TrayIconPlace.h"
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "windows/InstallerSignature.h"
 #include "windows/LauncherPictures.h"
@@ -187,9 +189,6 @@ class GameWindowE2eTest : public GtkHostTest {
         dynamic_cast<TGtkStatusIconPeer*>(Native().TrayIcons().Find(FormMain->Handle(), 0));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(Native().TrayIcons().Count(), 1u);
-    GdkRectangle area{};
-    ASSERT_TRUE(
-        WaitFor([&] { return icon->IsEmbedded() && icon->ScreenArea(area) && area.width > 0; }));
     // Meanwhile the player works in another program's window, which keeps the
     // keyboard when the game comes back. (The window manager leaves the hidden
     // game window named as the active one until another window takes over.)
@@ -197,15 +196,13 @@ class GameWindowE2eTest : public GtkHostTest {
     ASSERT_TRUE(WaitFor([&] { return Screen().IsMapped(other.Id()); }));
     input::Xdotool({"windowactivate", "--sync", std::to_string(other.Id())});
     ASSERT_TRUE(WaitFor([&] { return Screen().ActiveWindow() == other.Id(); }));
-    Settle();
-    // Under load the tray can miss a press while it lays the new icon out: a player clicks again.
-    for (int attempt = 0; attempt < 3 && !Screen().IsMapped(game); ++attempt) {
-      input::Click(Device(area.x + area.width / 2), Device(area.y + area.height / 2));
-      WaitFor([&] { return Screen().IsMapped(game); }, std::chrono::seconds(3));
-    }
-    ASSERT_TRUE(Screen().IsMapped(game))
+    std::optional<ScreenRect> area;
+    ASSERT_TRUE(WaitFor([&] { return (area = LaidOutTrayIcon(*icon, Screen())).has_value(); }))
+        << "the tray does not lay the icon out";
+    input::Click(area->x + area->width / 2, area->y + area->height / 2);
+    ASSERT_TRUE(WaitFor([&] { return Screen().IsMapped(game); }))
         << "icons " << Native().TrayIcons().Count() << " visible " << FormMain->Visible() << " at "
-        << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        << area->x << "," << area->y << " " << area->width << "x" << area->height;
     EXPECT_EQ(Native().TrayIcons().Count(), 0u);
     ASSERT_TRUE(WaitFor([&] { return Screen().Geometry(game) == Screen().WorkArea(); }))
         << Screen().Geometry(game).x << "," << Screen().Geometry(game).y << " "
