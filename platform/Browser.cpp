@@ -23,17 +23,20 @@ std::string_view ProcessEndText(TWebProcessEnd reason) {
 
 }  // namespace
 
+// A view that is not ready has no page to take the key.
 std::int32_t TBrowserAutomation::TranslateAccelerator(const TMsg& msg) {
-  return browser_.Peer().TranslateAccelerator(msg) ? HResult::Ok : HResult::False;
+  IBrowserPeer& view = browser_.Peer();
+  return view.Ready() && view.TranslateAccelerator(msg) ? HResult::Ok : HResult::False;
 }
 
 TEmbeddedWB::TEmbeddedWB()
     : handle_(::Application().RegisterTarget(*this)),
       pageHandle_(::Application().RegisterTarget(pageWindow_)),
       automation_(*this),
-      peer_(Factory().CreateBrowserPeer(*this, settings_)) {
+      peer_(Factory().CreateBrowserPeer(*this, settings_)),
+      calls_(peer_->Ready()) {
   ::Application().SetParentHandle(pageHandle_, handle_);
-  peer_->SetTargetHandle(pageHandle_);
+  calls_.Run([this, page = pageHandle_] { peer_->SetTargetHandle(page); });
 }
 
 TEmbeddedWB::~TEmbeddedWB() {
@@ -53,24 +56,16 @@ IBrowserFactory& TEmbeddedWB::Factory() {
   return *factory;
 }
 
-void TEmbeddedWB::SetDataFolder(const std::string& folder) {
-  Factory().SetDataFolder(folder);
-}
-
-void TEmbeddedWB::ClearCache() {
-  Factory().ClearWebsiteData();
-}
-
 void TEmbeddedWB::Navigate(const std::string& URL) {
-  peer_->Navigate(URL);
+  calls_.Run([this, URL] { peer_->Navigate(URL); });
 }
 
 void TEmbeddedWB::Refresh() {
-  peer_->Refresh();
+  calls_.Run([this] { peer_->Refresh(); });
 }
 
 void TEmbeddedWB::Stop() {
-  peer_->Stop();
+  calls_.Run([this] { peer_->Stop(); });
 }
 
 bool TEmbeddedWB::Busy() const {
@@ -83,12 +78,16 @@ std::string TEmbeddedWB::LocationURL() const {
 
 void TEmbeddedWB::SetSettings(const TBrowserSettings& settings) {
   settings_ = settings;
-  peer_->ApplySettings(settings_);
+  ApplySettings();
 }
 
 void TEmbeddedWB::SetSilent(bool silent) {
   settings_.Silent = silent;
-  peer_->ApplySettings(settings_);
+  ApplySettings();
+}
+
+void TEmbeddedWB::ApplySettings() {
+  calls_.Run([this, settings = settings_] { peer_->ApplySettings(settings); });
 }
 
 void TEmbeddedWB::WndProc(TMessage& message) {
@@ -138,31 +137,44 @@ void TEmbeddedWB::Unplace() {
   ::Application().SetParentHandle(handle_, 0);
 }
 
+void TEmbeddedWB::PeerReady() {
+  dbgln_if(DebugArea::Browser, "web view ready");
+  calls_.SetReady();
+}
+
 // The engine reports from its own C frames, which an exception must not
 // unwind: a failing handler ends like a failing window event.
 void TEmbeddedWB::PeerBeforeNavigate(const std::string& url, bool& cancel) {
-  if (OnBeforeNavigate2) {
-    RunGuarded([&] { OnBeforeNavigate2(this, url, cancel); });
-  }
+  calls_.DuringReport([&] {
+    if (OnBeforeNavigate2) {
+      RunGuarded([&] { OnBeforeNavigate2(this, url, cancel); });
+    }
+  });
 }
 
 void TEmbeddedWB::PeerNavigateComplete(const std::string& url) {
-  if (OnNavigateComplete2) {
-    RunGuarded([&] { OnNavigateComplete2(this, url); });
-  }
+  calls_.DuringReport([&] {
+    if (OnNavigateComplete2) {
+      RunGuarded([&] { OnNavigateComplete2(this, url); });
+    }
+  });
 }
 
 void TEmbeddedWB::PeerNavigateError(const std::string& url, std::int32_t statusCode) {
-  bool cancel = false;
-  if (OnNavigateError) {
-    RunGuarded([&] { OnNavigateError(this, url, statusCode, cancel); });
-  }
+  calls_.DuringReport([&] {
+    bool cancel = false;
+    if (OnNavigateError) {
+      RunGuarded([&] { OnNavigateError(this, url, statusCode, cancel); });
+    }
+  });
 }
 
 void TEmbeddedWB::PeerTitleChange(const std::string& text) {
-  if (OnTitleChange) {
-    RunGuarded([&] { OnTitleChange(this, text); });
-  }
+  calls_.DuringReport([&] {
+    if (OnTitleChange) {
+      RunGuarded([&] { OnTitleChange(this, text); });
+    }
+  });
 }
 
 void TEmbeddedWB::PeerNewWindow(const TPageRequest& request, bool& cancel) {
@@ -174,9 +186,11 @@ void TEmbeddedWB::PeerNewWindow(const TPageRequest& request, bool& cancel) {
     cancel = true;
     return;
   }
-  if (OnNewWindow3) {
-    RunGuarded([&] { OnNewWindow3(this, cancel, request.Context, request.Url); });
-  }
+  calls_.DuringReport([&] {
+    if (OnNewWindow3) {
+      RunGuarded([&] { OnNewWindow3(this, cancel, request.Context, request.Url); });
+    }
+  });
   if (!cancel) {
     windowGesture_ = request.Gesture;
   }
@@ -197,18 +211,32 @@ bool TEmbeddedWB::PeerDownload(const TPageRequest& request) {
 void TEmbeddedWB::PeerProcessGone(TWebProcessEnd reason) {
   dbgln_if(DebugArea::Browser, "the web process of ", UrlForLog(LocationURL()), " ",
            ProcessEndText(reason));
-  if (OnProcessGone) {
-    RunGuarded([&] { OnProcessGone(this, reason); });
-  }
+  calls_.DuringReport([&] {
+    if (OnProcessGone) {
+      RunGuarded([&] { OnProcessGone(this, reason); });
+    }
+  });
+}
+
+// As the form's window hands on a key of the page's window; the form runs the
+// application's key handling guarded.
+bool TEmbeddedWB::PeerKey(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  TForm* form = ParentForm();
+  bool taken = false;
+  calls_.DuringReport(
+      [&] { taken = form != nullptr && form->PeerKey(pageHandle_, msg, wParam, lParam); });
+  return taken;
 }
 
 // A failing handler leaves the page's box to the engine, as no handler does.
 std::int32_t TEmbeddedWB::PeerShowMessage(const TPageMessage& message, int& result) {
   std::int32_t answer = HResult::False;
-  if (OnShowMessage) {
-    RunGuarded([&] {
-      answer = OnShowMessage(this, handle_, message.Text, message.Caption, message.Type, result);
-    });
-  }
+  calls_.DuringReport([&] {
+    if (OnShowMessage) {
+      RunGuarded([&] {
+        answer = OnShowMessage(this, handle_, message.Text, message.Caption, message.Type, result);
+      });
+    }
+  });
   return answer;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "platform/BrowserCallQueue.h"
 #include "platform/BrowserPeer.h"
 #include "platform/Control.h"
 
@@ -42,10 +43,15 @@ class TBrowserAutomation {
 // The embedded web browser: a native web view placed at the control's bounds
 // on its form. Every view shares one web session, so a login in one view is
 // seen by every other. Events and operations run on the GUI thread, except
-// ClearCache. A page opens a window only for a web address, in answer to the
+// ClearCache. Navigate, Refresh, Stop and the settings may be called at any
+// time, inside the control's own event handlers too: what the view cannot take
+// yet (it is still being made, or one of its events runs) it gets in order
+// once it can. A page opens a window only for a web address, in answer to the
 // player's click or key press (one window each) and while fewer than
 // kMaxPopupWindows are open; the page's downloads are never written by the
-// engine: one that the player started is handed to the desktop's browser.
+// engine: one that the player started is handed to the desktop's browser. A
+// key that the engine caught takes the way of a key of the control's form,
+// addressed to the page's window.
 class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessageTarget {
  public:
   TEmbeddedWB();
@@ -56,7 +62,8 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   static void SetDataFolder(const std::string& folder);
   // Removes the cache, cookies and history of the shared session. Uses no
   // browser, so any thread may call it, also after the browser that it was
-  // called through is gone; the work runs on the GUI thread.
+  // called through is gone; the work runs on the GUI thread. From a worker it
+  // returns once the data is gone; on the GUI thread it starts the work.
   static void ClearCache();
 
   void Navigate(const std::string& URL);
@@ -87,6 +94,7 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   IBrowserPeer& Peer() { return *peer_; }
 
   // IBrowserPeerClient
+  void PeerReady() override;
   void PeerBeforeNavigate(const std::string& url, bool& cancel) override;
   void PeerNavigateComplete(const std::string& url) override;
   void PeerNavigateError(const std::string& url, std::int32_t statusCode) override;
@@ -94,6 +102,7 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   void PeerNewWindow(const TPageRequest& request, bool& cancel) override;
   bool PeerDownload(const TPageRequest& request) override;
   void PeerProcessGone(TWebProcessEnd reason) override;
+  bool PeerKey(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
   std::int32_t PeerShowMessage(const TPageMessage& message, int& result) override;
 
  protected:
@@ -107,6 +116,7 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   };
 
   static IBrowserFactory& Factory();
+  void ApplySettings();
   void Unplace();
   bool VisibleOnForm() const;
 
@@ -116,6 +126,7 @@ class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessa
   TBrowserSettings settings_;
   TBrowserAutomation automation_;
   std::unique_ptr<IBrowserPeer> peer_;
+  TBrowserCallQueue calls_;
   IWindowPeer* placedOn_ = nullptr;
   THandle placedForm_ = 0;
   std::uint64_t windowGesture_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,18 @@
 // What the portable browser control asks of a web engine, and what the engine
 // reports back. A backend's native-child factory also implements
 // IBrowserFactory when it has a web engine.
+//
+// The rules between the two, all on the GUI thread:
+// - A view may take its time to come into being (an engine that makes its view
+//   asynchronously): until Ready() is true it reports nothing but PeerReady,
+//   answers Busy() with false and LocationURL() with "", and the control calls
+//   none of its operations. A backend may wait for the view's first placement
+//   on a window before it starts to make it.
+// - The control never calls an operation of the view from inside one of the
+//   view's reports: it holds every call made during a report, or before the
+//   view is ready, and makes them in order once the outermost report has
+//   returned and the view is ready. Busy(), LocationURL() and
+//   TranslateAccelerator() are answered at once, inside a report too.
 
 // The host flags of a browser control.
 struct TUserInterfaceOptions {
@@ -113,6 +126,9 @@ enum class TWebProcessEnd {
 class IBrowserPeerClient {
  public:
   virtual ~IBrowserPeerClient() = default;
+  // The view that was not ready at its creation is now; reported once, never
+  // from within CreateBrowserPeer.
+  virtual void PeerReady() = 0;
   // Before every navigation of the page and of its frames, with the URL text
   // as the page wrote it; cancel stops it.
   virtual void PeerBeforeNavigate(const std::string& url, bool& cancel) = 0;
@@ -126,9 +142,17 @@ class IBrowserPeerClient {
   // The page (or one of its frames) asks for a download. The engine never
   // writes it itself: true hands the address to the desktop's web browser.
   virtual bool PeerDownload(const TPageRequest& request) = 0;
-  // The process that ran the page has ended: the view shows nothing until it
-  // is navigated again.
+  // The process that ran the page has ended (crashed, ended for its memory,
+  // or for no longer answering): the view shows nothing until it is
+  // navigated again, and it stays ready.
   virtual void PeerProcessGone(TWebProcessEnd reason) = 0;
+  // A key message (Msg::KeyDown .. Msg::KeyLast) that the engine caught before
+  // the application's key handling saw it: an engine that runs the page where
+  // the application's windows do not get its keys hands each of them here.
+  // Returns true when the application's key handling took it (handing it to
+  // the page through TranslateAccelerator while this runs counts as taken);
+  // false leaves it to the page.
+  virtual bool PeerKey(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;
   // Returns HResult::Ok with result set (MsgBox::IdOk or IdCancel) to answer
   // the box without showing it; anything else lets the engine show it.
   virtual std::int32_t PeerShowMessage(const TPageMessage& message, int& result) = 0;
@@ -137,6 +161,9 @@ class IBrowserPeerClient {
 // One web view.
 class IBrowserPeer : public INativeChildPeer {
  public:
+  // True once the view takes calls; a view that is not at its creation
+  // reports PeerReady when it becomes so.
+  virtual bool Ready() const = 0;
   virtual void Navigate(const std::string& url) = 0;
   virtual void Refresh() = 0;
   virtual void Stop() = 0;
@@ -159,7 +186,9 @@ class IBrowserFactory : public virtual INativeChildFactory {
                                                           const TBrowserSettings& settings) = 0;
   // The windows of their own that pages opened and that are still open.
   virtual std::size_t PopupWindowCount() const = 0;
-  // Any thread: removes the cache, cookies and history of the shared session.
-  // From a worker it returns when that is done; on the GUI thread it starts it.
-  virtual void ClearWebsiteData() = 0;
+  // Starts removing the cache, cookies and history of the shared session and
+  // returns. `finished` runs on the GUI thread once they are gone, never
+  // before this returns; an engine that drops the work (the program ends
+  // first) destroys it without running it.
+  virtual void ClearWebsiteData(std::function<void()> finished) = 0;
 };

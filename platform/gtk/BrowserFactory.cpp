@@ -1,11 +1,9 @@
 #include "platform/gtk/BrowserFactory.h"
 
+#include <utility>
+
 #include "platform/gtk/BrowserSession.h"
 #include "platform/gtk/BrowserView.h"
-
-TGtkBrowserFactory::TGtkBrowserFactory() {
-  TGtkBrowserSession::Instance();
-}
 
 void TGtkBrowserFactory::SetDataFolder(const std::string& folder) {
   TGtkBrowserSession::Instance().SetDataFolder(folder);
@@ -16,8 +14,8 @@ std::unique_ptr<IBrowserPeer> TGtkBrowserFactory::CreateBrowserPeer(
   return std::make_unique<TGtkBrowserView>(client, settings);
 }
 
-void TGtkBrowserFactory::ClearWebsiteData() {
-  TGtkBrowserSession::Instance().ClearWebsiteData();
+void TGtkBrowserFactory::ClearWebsiteData(std::function<void()> finished) {
+  TGtkBrowserSession::Instance().ClearWebsiteData(std::move(finished));
 }
 
 std::size_t TGtkBrowserFactory::PopupWindowCount() const {

@@ -1,10 +1,9 @@
 #include "platform/gtk/BrowserSession.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
+#include <functional>
+#include <utility>
 
 #include "platform/Debug.h"
 #include "platform/glib/GLibHandles.h"
@@ -18,21 +17,6 @@ namespace {
 std::string Child(const std::string& folder, const char* name) {
   return (std::filesystem::path(folder) / name).string();
 }
-
-// A clear request handed from a worker to the GUI thread, and its completion.
-struct ClearRequest {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-
-  void Finish() {
-    std::lock_guard lock(mutex);
-    finished = true;
-    done.notify_all();
-  }
-};
-
-using HeldRequest = std::shared_ptr<ClearRequest>;
 
 // No page writes a file of the player's: the engine's own downloads end before
 // they have a destination, and the view whose page asked decides whether the
@@ -56,19 +40,21 @@ void RefuseEngineDownload(WebKitDownload* download) {
            " from a page's own window refused: only the launcher's views hand one on");
 }
 
-void StartClear(WebKitWebsiteDataManager* manager, HeldRequest request) {
+using ClearFinished = std::function<void()>;
+
+void StartClear(WebKitWebsiteDataManager* manager, ClearFinished finished) {
   webkit_website_data_manager_clear(
       manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
-        auto held = TakeFromCallback<HeldRequest>(data);
+        auto finished = TakeFromCallback<ClearFinished>(data);
         GErrorSlot error;
         if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result,
                                                       error.Out())) {
           dbgln_if(DebugArea::Browser, "clearing the website data failed: ", error.Message());
         }
-        (*held)->Finish();
+        (*finished)();
       },
-      PassToCallback(std::make_unique<HeldRequest>(std::move(request))));
+      PassToCallback(std::make_unique<ClearFinished>(std::move(finished))));
 }
 
 }  // namespace
@@ -169,23 +155,6 @@ void TGtkBrowserSession::ClosePopupWindow(TGtkBrowserPopupWindow* window) {
       PassToCallback(std::move(closing)));
 }
 
-TGtkBrowserSession::TGtkBrowserSession() : guiThread_(std::this_thread::get_id()) {}
-
-void TGtkBrowserSession::ClearWebsiteData() {
-  auto request = std::make_shared<ClearRequest>();
-  if (std::this_thread::get_id() == guiThread_) {
-    StartClear(webkit_web_context_get_website_data_manager(Context()), request);
-    return;
-  }
-  // An idle source always runs on the thread that runs the GUI loop.
-  g_idle_add(
-      [](gpointer data) {
-        auto held = TakeFromCallback<HeldRequest>(data);
-        auto& session = TGtkBrowserSession::Instance();
-        StartClear(webkit_web_context_get_website_data_manager(session.Context()), *held);
-        return G_SOURCE_REMOVE;
-      },
-      PassToCallback(std::make_unique<HeldRequest>(request)));
-  std::unique_lock lock(request->mutex);
-  request->done.wait(lock, [&] { return request->finished; });
+void TGtkBrowserSession::ClearWebsiteData(std::function<void()> finished) {
+  StartClear(webkit_web_context_get_website_data_manager(Context()), std::move(finished));
 }

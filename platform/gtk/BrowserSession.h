@@ -2,9 +2,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/gtk/BrowserObject.h"
@@ -33,18 +33,16 @@ class TGtkBrowserSession {
   void ClosePopupWindow(TGtkBrowserPopupWindow* window);
   std::size_t PopupWindowCount() const { return popups_.size(); }
 
-  // Removes the cache, cookies and history. Any thread: from a worker the
-  // work is handed to the GUI thread and waited for.
-  void ClearWebsiteData();
+  // Starts removing the cache, cookies and history; `finished` runs once
+  // they are gone.
+  void ClearWebsiteData(std::function<void()> finished);
 
  private:
-  // The session is first asked for on the GUI thread (by the backend's factory).
-  TGtkBrowserSession();
+  TGtkBrowserSession() = default;
   void CreateContext();
   WebKitWebContext* NewContext() const;
   void TrackView(WebKitWebView* view);
 
-  std::thread::id guiThread_;
   std::string dataFolder_;
   GObjectPtr<WebKitWebContext> context_;
   std::vector<WebKitWebView*> liveViews_;

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <iterator>
-#include <utility>
 
 #include "platform/Debug.h"
 #include "platform/Messages.h"
@@ -241,13 +240,11 @@ void TGtkBrowserView::ConnectSignals() {
 }
 
 void TGtkBrowserView::Navigate(const std::string& url) {
-  RunOrDefer([this, target = url.empty() ? std::string("about:blank") : url] {
-    webkit_web_view_load_uri(view_.get(), target.c_str());
-  });
+  webkit_web_view_load_uri(view_.get(), url.empty() ? "about:blank" : url.c_str());
 }
 
 void TGtkBrowserView::Refresh() {
-  RunOrDefer([this] { webkit_web_view_reload(view_.get()); });
+  webkit_web_view_reload(view_.get());
 }
 
 void TGtkBrowserView::Stop() {
@@ -295,14 +292,6 @@ bool TGtkBrowserView::TranslateAccelerator(const TMsg&) {
   return taken;
 }
 
-void TGtkBrowserView::RunOrDefer(std::function<void()> action) {
-  if (deciding_) {
-    deferred_.push_back(std::move(action));
-    return;
-  }
-  action();
-}
-
 bool TGtkBrowserView::BeforeNavigate(const std::string& url) {
   bool cancel = false;
   client_.PeerBeforeNavigate(url, cancel);
@@ -314,16 +303,10 @@ bool TGtkBrowserView::DecideNavigation(WebKitNavigationPolicyDecision* decision)
       webkit_navigation_policy_decision_get_navigation_action(decision);
   std::string url = RequestUri(action);
   RememberGesture(url, GestureOf(action));
-  deciding_ = true;
-  bool cancel = BeforeNavigate(url);
-  deciding_ = false;
-  if (cancel) {
+  if (BeforeNavigate(url)) {
     webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
   } else {
     webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
-  }
-  for (auto& action : std::exchange(deferred_, {})) {
-    action();
   }
   return TRUE;
 }

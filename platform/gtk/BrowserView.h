@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +25,8 @@ class TGtkBrowserView : public IBrowserPeer {
   static TGtkBrowserView* Of(WebKitWebView* view);
 
   void* NativeWidget() const override { return view_.get(); }
+  // The view is made at once.
+  bool Ready() const override { return true; }
   WebKitWebView* View() const { return view_.get(); }
 
   void Navigate(const std::string& url) override;
@@ -45,8 +46,6 @@ class TGtkBrowserView : public IBrowserPeer {
   void ConnectSignals();
   // Fits the window the view is in to an animated page, once the view is in one.
   void PlaceAnimated();
-  // Runs `action` now, or, inside a navigation decision, once it is made.
-  void RunOrDefer(std::function<void()> action);
   bool BeforeNavigate(const std::string& url);
   bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
   void DecideResponse(WebKitResponsePolicyDecision* decision);
@@ -69,8 +68,6 @@ class TGtkBrowserView : public IBrowserPeer {
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
   std::vector<gulong> contentHandlers_;
-  bool deciding_ = false;
-  std::vector<std::function<void()>> deferred_;
   // The engine waits for a silent server without end. A page that has shown
   // nothing within this time fails as a timed-out connection.
   static constexpr guint kFirstContentLimitMs = 30000;

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
+#include <utility>
 
-#include "platform/Application.h"
 #include "platform/gtk/GtkX11.h"
 #include "platform/gtk/RenderDevice.h"
 #include "platform/gtk/WebEngineModule.h"
@@ -48,7 +49,7 @@ void PaintLayersOnCpuWithoutGpu() {
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
-    : modulePath_(std::move(modulePath)), guiThread_(std::this_thread::get_id()) {
+    : modulePath_(std::move(modulePath)) {
   PaintLayersOnCpuWithoutGpu();
 }
 
@@ -76,7 +77,6 @@ void TGtkWebEngineLoader::PreloadInBackground() {
 }
 
 void TGtkWebEngineLoader::SetDataFolder(const std::string& folder) {
-  std::lock_guard lock(mutex_);
   dataFolder_ = folder;
   if (engine_) {
     engine_->SetDataFolder(folder);
@@ -93,20 +93,11 @@ std::size_t TGtkWebEngineLoader::PopupWindowCount() const {
   return engine_ ? engine_->PopupWindowCount() : 0;
 }
 
-void TGtkWebEngineLoader::ClearWebsiteData() {
-  // A worker (the cache clearing) may be the first user: GTK's libraries load
-  // on the GUI thread.
-  IBrowserFactory* engine = nullptr;
-  if (std::this_thread::get_id() == guiThread_) {
-    engine = &Engine();
-  } else {
-    Application().Synchronize([&] { engine = &Engine(); });
-  }
-  engine->ClearWebsiteData();
+void TGtkWebEngineLoader::ClearWebsiteData(std::function<void()> finished) {
+  Engine().ClearWebsiteData(std::move(finished));
 }
 
 IBrowserFactory& TGtkWebEngineLoader::Engine() {
-  std::lock_guard lock(mutex_);
   if (!engine_) {
     if (preload_) {
       preload_->Wait();

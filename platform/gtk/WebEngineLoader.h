@@ -1,10 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/BrowserPeer.h"
 #include "platform/gtk/ModulePreload.h"
@@ -23,7 +22,7 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
                                                   const TBrowserSettings& settings) override;
   std::size_t PopupWindowCount() const override;
-  void ClearWebsiteData() override;
+  void ClearWebsiteData(std::function<void()> finished) override;
 
   // On a machine with more than two cores, maps the module into memory on a
   // thread of its own, for the first view to find it there; the toolkit's own
@@ -36,12 +35,10 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   static std::string ModuleBesideProgram();
 
  private:
-  // On the GUI thread: the engine, loaded and given the data folder on first use.
+  // The engine, loaded and given the data folder on first use.
   IBrowserFactory& Engine();
 
   const std::string modulePath_;
-  const std::thread::id guiThread_;
-  std::mutex mutex_;
   std::string dataFolder_;
   std::unique_ptr<IBrowserFactory> engine_;
   std::optional<TModulePreload> preload_;

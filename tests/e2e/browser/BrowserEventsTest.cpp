@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "platform/gtk/BrowserSession.h"
 #include "tests/e2e/browser/BrowserEngineFixture.h"
@@ -74,19 +73,6 @@ TEST_F(BrowserEventsTest, ACancelledNavigationNeverReachesTheServer) {
   EXPECT_FALSE(Server().Saw("/cancelled.html"));
   EXPECT_TRUE(view->client.Errors.empty());
   EXPECT_EQ(view->peer->LocationURL(), Server().Url("/links.html"));
-}
-
-TEST_F(BrowserEventsTest, ANavigateInsideBeforeNavigateLetsTheFirstGoOnAndEndsOnTheSecond) {
-  auto view = Show();
-  const std::string second = Server().Url("/other.html");
-  view->client.OnBeforeNavigate = [&](const std::string& url) {
-    if (url == Server().Url("/plain.html")) {
-      view->peer->Navigate(second);
-    }
-  };
-  view->peer->Navigate(Server().Url("/plain.html"));
-  ASSERT_TRUE(Until([&] { return view->peer->LocationURL() == second && !view->peer->Busy(); }));
-  EXPECT_TRUE(view->client.SawBeforeNavigate(second));
 }
 
 TEST_F(BrowserEventsTest, ANewWindowNotCancelledOpensAWindowOfItsOwnInTheSession) {
@@ -211,19 +197,16 @@ TEST_F(SharedSessionTest, TwoViewsShareALoginCookieThatIsKeptInAFile) {
   }));
 }
 
-TEST_F(SharedSessionTest, ClearingFromAWorkerThreadRemovesTheCookie) {
+TEST_F(SharedSessionTest, ClearingRemovesTheCookieAndTellsWhenItIsDone) {
   auto view = Show();
   Load(*view, Server().Url("/setcookie"));
   Load(*view, Server().Url("/showcookie"));
   ASSERT_TRUE(Until([&] { return view->client.SawTitle("cookie:login=yes"); }));
 
   bool cleared = false;
-  std::thread worker([&] {
-    Factory().ClearWebsiteData();
-    cleared = true;
-  });
+  Factory().ClearWebsiteData([&] { cleared = true; });
+  EXPECT_FALSE(cleared) << "the engine clears in the background";
   bool finished = Until([&] { return cleared; });
-  worker.join();
   ASSERT_TRUE(finished);
 
   view->client.Titles.clear();

@@ -128,6 +128,26 @@ TEST_F(EmbeddedBrowserFormTest, APageUsingEveryCommandFormProducesExactlyTheEven
   EXPECT_EQ(form.browser->LocationURL(), Server().Url("/everything.html"));
 }
 
+// The navigation asked for inside the handler reaches the view once the
+// handler has returned, and the page ends there.
+TEST_F(EmbeddedBrowserFormTest, ANavigateInsideBeforeNavigateLetsTheFirstGoOnAndEndsOnTheSecond) {
+  Server().SetPage("/plain.html", kPopupPage);
+  Server().SetPage("/other.html", kPopupPage);
+  auto& form = Application().NewForm<BrowserForm>();
+  form.Show();
+  TEmbeddedWB& browser = *form.browser;
+  const std::string second = Server().Url("/other.html");
+  browser.OnBeforeNavigate2 = [&](TComponent*, const std::string& url, bool&) {
+    form.before.push_back(url);
+    if (url == Server().Url("/plain.html")) {
+      browser.Navigate(second);
+    }
+  };
+  browser.Navigate(Server().Url("/plain.html"));
+  ASSERT_TRUE(WaitFor([&] { return browser.LocationURL() == second && !browser.Busy(); }));
+  EXPECT_NE(std::find(form.before.begin(), form.before.end(), second), form.before.end());
+}
+
 TEST_F(EmbeddedBrowserFormTest, TheViewSitsAtTheControlsBoundsAndGoesWithItsForm) {
   auto& form = Application().NewForm<BrowserForm>();
   form.Show();

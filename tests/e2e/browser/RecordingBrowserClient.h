@@ -59,6 +59,9 @@ class RecordingBrowserClient : public IBrowserPeerClient {
     ProcessEnds.clear();
   }
 
+  // This engine makes its views at once, and its keys reach the application's
+  // windows before the view: neither report comes.
+  void PeerReady() override {}
   void PeerBeforeNavigate(const std::string& url, bool& cancel) override {
     BeforeNavigate.push_back(url);
     cancel = CancelNavigation && CancelNavigation(url);
@@ -80,6 +83,7 @@ class RecordingBrowserClient : public IBrowserPeerClient {
     return false;
   }
   void PeerProcessGone(TWebProcessEnd reason) override { ProcessEnds.push_back(reason); }
+  bool PeerKey(unsigned, std::uintptr_t, std::intptr_t) override { return false; }
   std::int32_t PeerShowMessage(const TPageMessage& message, int& result) override {
     Messages.push_back(message);
     if (!SuppressMessages) {

@@ -50,7 +50,7 @@ class WebEngineLoaderTest : public GtkHostTest {
 TEST_F(WebEngineLoaderTest, AClearFromAWorkerBeforeAnyViewLoadsTheEngineWithItsDataFolder) {
   std::atomic<bool> cleared = false;
   std::thread worker([&] {
-    Native().ClearWebsiteData();
+    TEmbeddedWB::ClearCache();
     cleared = true;
   });
   const bool finished = WaitFor([&] { return cleared.load(); });
@@ -73,7 +73,7 @@ TEST(WebEngineLoaderRefusalTest, AModuleThatCannotBeLoadedIsRefusedWithItsPath) 
        {std::string("/nonexistent/wgqb-webengine.so"), notAModule.string()}) {
     TGtkWebEngineLoader loader(path);
     try {
-      loader.ClearWebsiteData();
+      loader.ClearWebsiteData([] {});
       ADD_FAILURE() << path << " was loaded";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();

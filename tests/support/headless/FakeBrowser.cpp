@@ -1,11 +1,17 @@
 #include "tests/support/headless/FakeBrowser.h"
 
 #include <algorithm>
+#include <utility>
 
 FakeBrowserPeer::FakeBrowserPeer(FakeBrowserFactory& factory, IBrowserPeerClient& client,
                                  const TBrowserSettings& settings)
-    : Settings(settings), factory_(factory), client_(client) {
+    : IsReady(factory.ViewsReadyAtOnce), Settings(settings), factory_(factory), client_(client) {
   factory_.views_.push_back(this);
+}
+
+void FakeBrowserPeer::BecomeReady() {
+  IsReady = true;
+  client_.PeerReady();
 }
 
 FakeBrowserPeer::~FakeBrowserPeer() {
@@ -63,9 +69,19 @@ void FakeBrowserPeer::PageProcessGone(TWebProcessEnd reason) {
   client_.PeerProcessGone(reason);
 }
 
+bool FakeBrowserPeer::PageKey(unsigned msg, std::uintptr_t key, std::intptr_t lParam) {
+  return client_.PeerKey(msg, key, lParam);
+}
+
 std::int32_t FakeBrowserPeer::PageShowsMessage(const std::string& text, unsigned type,
                                                int& result) {
   return client_.PeerShowMessage({.Text = text, .Caption = "127.0.0.1", .Type = type}, result);
+}
+
+void FakeBrowserFactory::FinishClears() {
+  for (auto& finished : std::exchange(PendingClears, {})) {
+    finished();
+  }
 }
 
 std::unique_ptr<IBrowserPeer> FakeBrowserFactory::CreateBrowserPeer(

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/BrowserPeer.h"
@@ -17,20 +18,37 @@ class FakeBrowserPeer : public IBrowserPeer {
   ~FakeBrowserPeer() override;
 
   void* NativeWidget() const override { return const_cast<FakeBrowserPeer*>(this); }
-  void Navigate(const std::string& url) override { Navigations.push_back(url); }
-  void Refresh() override { ++Refreshes; }
+  bool Ready() const override { return IsReady; }
+  void Navigate(const std::string& url) override {
+    Calls.push_back("navigate " + url);
+    Navigations.push_back(url);
+  }
+  void Refresh() override {
+    Calls.push_back("refresh");
+    ++Refreshes;
+  }
   void Stop() override {
+    Calls.push_back("stop");
     ++Stops;
     IsBusy = false;
   }
   bool Busy() const override { return IsBusy; }
   std::string LocationURL() const override { return Location; }
-  void ApplySettings(const TBrowserSettings& settings) override { Settings = settings; }
-  void SetTargetHandle(THandle handle) override { TargetHandle = handle; }
+  void ApplySettings(const TBrowserSettings& settings) override {
+    Calls.push_back("settings");
+    Settings = settings;
+  }
+  void SetTargetHandle(THandle handle) override {
+    Calls.push_back("target");
+    TargetHandle = handle;
+  }
   bool TranslateAccelerator(const TMsg& msg) override {
     Accelerators.push_back(msg);
     return TakesAccelerators;
   }
+
+  // The view that was made not ready (FakeBrowserFactory::ViewsReadyAtOnce) is now.
+  void BecomeReady();
 
   // The page navigates (itself, a frame, or a link): BeforeNavigate2 first;
   // not cancelled, the navigation completes. Returns whether it was cancelled.
@@ -47,9 +65,16 @@ class FakeBrowserPeer : public IBrowserPeer {
   // Returns whether the control handed the download to the desktop's browser.
   bool PageDownloads(const std::string& url, std::uint64_t gesture = 0);
   void PageProcessGone(TWebProcessEnd reason);
+  // The engine caught a key message of the page; returns whether the
+  // application's key handling took it.
+  bool PageKey(unsigned msg, std::uintptr_t key, std::intptr_t lParam = 0);
   // Returns the control's HResult; result receives its answer.
   std::int32_t PageShowsMessage(const std::string& text, unsigned type, int& result);
 
+  bool IsReady = true;
+  // Every operation in the order the view got it: "navigate <url>", "refresh",
+  // "stop", "settings", "target".
+  std::vector<std::string> Calls;
   std::vector<std::string> Navigations;
   int Refreshes = 0;
   int Stops = 0;
@@ -70,7 +95,12 @@ class FakeBrowserFactory : public virtual IBrowserFactory {
   void SetDataFolder(const std::string& folder) override { DataFolder = folder; }
   std::unique_ptr<IBrowserPeer> CreateBrowserPeer(IBrowserPeerClient& client,
                                                   const TBrowserSettings& settings) override;
-  void ClearWebsiteData() override { ++Clears; }
+  // Counted at once; finished when the test says so.
+  void ClearWebsiteData(std::function<void()> finished) override {
+    ++Clears;
+    PendingClears.push_back(std::move(finished));
+  }
+  void FinishClears();
   std::size_t PopupWindowCount() const override { return OpenedWindows.size(); }
 
   // The live views, oldest first.
@@ -78,7 +108,11 @@ class FakeBrowserFactory : public virtual IBrowserFactory {
   FakeBrowserPeer* LastView() const { return views_.empty() ? nullptr : views_.back(); }
 
   std::string DataFolder;
-  std::atomic<int> Clears = 0;
+  // False: views are made not ready, as an engine that makes its views
+  // asynchronously does, until BecomeReady.
+  bool ViewsReadyAtOnce = true;
+  int Clears = 0;
+  std::vector<std::function<void()>> PendingClears;
   // Windows opened because a page asked and nothing cancelled it, and still open.
   std::vector<std::string> OpenedWindows;
   // Downloads handed to the desktop's browser.

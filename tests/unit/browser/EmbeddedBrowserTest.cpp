@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Browser.h"
@@ -12,6 +15,8 @@
 #include "tests/support/headless/HeadlessApp.h"
 
 namespace {
+
+using Strings = std::vector<std::string>;
 
 class EmbeddedBrowserTest : public ::testing::Test {
  protected:
@@ -247,10 +252,175 @@ TEST_F(EmbeddedBrowserTest, DestroyingTheBrowserRemovesItsView) {
 
 TEST_F(EmbeddedBrowserTest, ClearCacheRunsFromAWorkerThroughAnyBrowser) {
   std::thread worker([] { TEmbeddedWB::ClearCache(); });
+  ASSERT_TRUE(app.Backend().PumpUntil([&] { return fakes->Clears == 1; }));
+  fakes->FinishClears();
   worker.join();
   EXPECT_EQ(fakes->Clears, 1);
   TEmbeddedWB::SetDataFolder("/tmp/web");
   EXPECT_EQ(fakes->DataFolder, "/tmp/web");
+}
+
+// The engine clears in the background: a worker waits for the end, the GUI
+// thread only starts it, and an engine that drops the work lets the worker go.
+TEST_F(EmbeddedBrowserTest, ClearingFinishesLaterAndAWorkerWaitsForItsEnd) {
+  std::atomic<bool> returned = false;
+  std::thread worker([&] {
+    TEmbeddedWB::ClearCache();
+    returned = true;
+  });
+  ASSERT_TRUE(app.Backend().PumpUntil([&] { return fakes->Clears == 1; }));
+  EXPECT_FALSE(returned);
+  fakes->FinishClears();
+  worker.join();
+  EXPECT_TRUE(returned);
+
+  TEmbeddedWB::ClearCache();
+  EXPECT_EQ(fakes->Clears, 2);
+  EXPECT_EQ(fakes->PendingClears.size(), 1u) << "started, not finished";
+  fakes->FinishClears();
+
+  std::thread dropped([] { TEmbeddedWB::ClearCache(); });
+  ASSERT_TRUE(app.Backend().PumpUntil([&] { return fakes->Clears == 3; }));
+  fakes->PendingClears.clear();
+  dropped.join();
+}
+
+// An engine that makes its view asynchronously: the control holds every call
+// until the view is ready, and the view then gets them in the order made.
+TEST_F(EmbeddedBrowserTest, CallsBeforeTheViewIsReadyReachItInOrderOnceItIs) {
+  fakes->ViewsReadyAtOnce = false;
+  auto& late = form->Own<TEmbeddedWB>();
+  FakeBrowserPeer& lateView = *fakes->LastView();
+  late.SetSettings(LoginBrowserSettings());
+  late.Navigate("http://h/a");
+  late.Stop();
+  late.Refresh();
+  late.SetSilent(false);
+  late.Navigate("http://h/b");
+  TMsg key{lateView.TargetHandle, Msg::KeyDown, Vk::Tab, 0};
+  EXPECT_EQ(late.Application().TranslateAccelerator(key), HResult::False);
+  EXPECT_TRUE(lateView.Calls.empty());
+  EXPECT_TRUE(lateView.Accelerators.empty());
+  EXPECT_FALSE(late.Busy());
+  EXPECT_TRUE(late.Settings().UserInterfaceOptions.DisableTextSelect);
+
+  lateView.BecomeReady();
+  EXPECT_EQ(lateView.Calls, (Strings{"target", "settings", "navigate http://h/a", "stop", "refresh",
+                                     "settings", "navigate http://h/b"}));
+  EXPECT_FALSE(lateView.Settings.Silent);
+  EXPECT_TRUE(lateView.Settings.UserInterfaceOptions.DisableTextSelect);
+  late.Navigate("http://h/c");
+  EXPECT_EQ(lateView.Calls.back(), "navigate http://h/c");
+}
+
+// The login window reloads and navigates from inside its before-navigate
+// handler: the view gets those calls after the handler has returned.
+TEST_F(EmbeddedBrowserTest, CallsInsideABeforeNavigateHandlerRunAfterItReturns) {
+  std::vector<std::size_t> callsSeenInside;
+  browser->OnBeforeNavigate2 = [&](TComponent*, const std::string& url, bool& cancel) {
+    if (url == "http://h/play") {
+      cancel = true;
+      browser->Refresh();
+      browser->Navigate("http://h/launcher");
+      callsSeenInside.push_back(view->Calls.size());
+    }
+  };
+  view->Calls.clear();
+  EXPECT_TRUE(view->PageStartsNavigation("http://h/play"));
+  EXPECT_EQ(callsSeenInside, (std::vector<std::size_t>{0}));
+  EXPECT_EQ(view->Calls, (Strings{"refresh", "navigate http://h/launcher"}));
+
+  EXPECT_FALSE(view->PageStartsNavigation("http://h/other"));
+  browser->Stop();
+  EXPECT_EQ(view->Calls.back(), "stop") << "outside a report a call is made at once";
+}
+
+// Every report of the view holds the calls of its handlers until it returns.
+TEST_F(EmbeddedBrowserTest, CallsInsideAnyReportWaitUntilItReturns) {
+  browser->SetParent(form);
+  std::size_t callsInside = 0;
+  const auto call = [&] {
+    browser->Navigate("http://h/from-a-handler");
+    callsInside = view->Calls.size();
+  };
+  browser->OnNavigateComplete2 = [&](TComponent*, const std::string&) { call(); };
+  browser->OnNavigateError = [&](TComponent*, const std::string&, std::int32_t, bool&) { call(); };
+  browser->OnTitleChange = [&](TComponent*, const std::string&) { call(); };
+  browser->OnNewWindow3 = [&](TComponent*, bool&, const std::string&, const std::string&) {
+    call();
+  };
+  browser->OnProcessGone = [&](TComponent*, TWebProcessEnd) { call(); };
+  browser->OnShowMessage = [&](TComponent*, THandle, const std::string&, const std::string&,
+                               unsigned, int&) {
+    call();
+    return HResult::False;
+  };
+  Application().OnMessage = [&](TMsg&, bool&) { call(); };
+  int result = 0;
+  const std::pair<const char*, std::function<void()>> reports[] = {
+      {"complete", [&] { view->PageLoaded("http://h/a"); }},
+      {"error", [&] { view->PageFails("http://h/b", 404); }},
+      {"title", [&] { view->PageTitle("t"); }},
+      {"new window", [&] { view->PageOpensWindow("http://h/w", 1); }},
+      {"process gone", [&] { view->PageProcessGone(TWebProcessEnd::Crashed); }},
+      {"page message", [&] { view->PageShowsMessage("hi", MsgBox::Ok, result); }},
+      {"key", [&] { view->PageKey(Msg::KeyDown, 'A'); }},
+  };
+  for (const auto& [name, report] : reports) {
+    SCOPED_TRACE(name);
+    view->Calls.clear();
+    callsInside = 99;
+    report();
+    EXPECT_EQ(callsInside, 0u);
+    EXPECT_EQ(view->Calls, (Strings{"navigate http://h/from-a-handler"}));
+  }
+  Application().OnMessage = nullptr;
+}
+
+// A key the engine caught meets the application's key handling as a key of
+// the form's window for the page's window does.
+TEST_F(EmbeddedBrowserTest, AKeyTheEngineCaughtTakesTheWayOfTheFormsKeys) {
+  browser->SetParent(form);
+  browser->SetBounds(0, 0, 10, 10);
+  std::vector<TMsg> hooked;
+  Application().OnMessage = [&](TMsg& msg, bool& handled) {
+    hooked.push_back(msg);
+    handled = msg.WParam == Vk::Tab;
+  };
+  struct Case {
+    unsigned msg;
+    std::uintptr_t key;
+    std::intptr_t lParam;
+  };
+  const Case cases[] = {{Msg::KeyDown, Vk::Tab, 0},
+                        {Msg::KeyDown, 'A', 0x001E0001},
+                        {Msg::Char, 'a', 0x001E0001},
+                        {Msg::KeyUp, Vk::Left, KeyExtendedFlag}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    hooked.clear();
+    const bool fromWindow =
+        HeadlessApp::WindowOf(*form).SimulateKey(c.msg, c.key, c.lParam, view->TargetHandle);
+    const bool fromEngine = view->PageKey(c.msg, c.key, c.lParam);
+    EXPECT_EQ(fromEngine, fromWindow);
+    EXPECT_EQ(fromEngine, c.key == Vk::Tab);
+    ASSERT_EQ(hooked.size(), 2u);
+    EXPECT_EQ(hooked[1].Handle, hooked[0].Handle);
+    EXPECT_EQ(hooked[1].Handle, view->TargetHandle);
+    EXPECT_EQ(hooked[1].Message, c.msg);
+    EXPECT_EQ(hooked[1].WParam, c.key);
+    EXPECT_EQ(hooked[1].LParam, c.lParam);
+  }
+  view->PageKey(Msg::KeyDown, Vk::Control);
+  EXPECT_LT(Application().GetKeyState(Vk::Control), 0);
+  view->PageKey(Msg::KeyUp, Vk::Control);
+  EXPECT_EQ(Application().GetKeyState(Vk::Control), 0);
+
+  hooked.clear();
+  browser->SetParent(nullptr);
+  EXPECT_FALSE(view->PageKey(Msg::KeyDown, Vk::Tab)) << "off its form the page keeps its keys";
+  EXPECT_TRUE(hooked.empty());
+  Application().OnMessage = nullptr;
 }
 
 }  // namespace

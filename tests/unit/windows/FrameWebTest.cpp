@@ -222,6 +222,44 @@ TEST_F(FrameWebTest, KeyHookHandsTheBridgedKeysOfThePageToThePageFirst) {
   }
 }
 
+// An engine that runs the page out of the application's sight hands it the
+// keys it caught: the hook bridges those as it bridges the window's own.
+TEST_F(FrameWebTest, KeysTheEngineCaughtMeetTheHookAsTheWindowsKeysDo) {
+  const THandle page = Page().TargetHandle;
+  struct Case {
+    const char* name;
+    unsigned msg;
+    std::uintptr_t key;
+    std::intptr_t lParam;
+    bool busy;
+    bool bridged;
+  };
+  const Case cases[] = {
+      {"tab down", Msg::KeyDown, Vk::Tab, 0, false, true},
+      {"enter up", Msg::KeyUp, Vk::Return, 0, false, true},
+      {"cursor left", Msg::KeyDown, Vk::Left, KeyExtendedFlag, false, true},
+      {"keypad left", Msg::KeyDown, Vk::Left, 0, false, false},
+      {"letter", Msg::KeyDown, 'A', 0, false, false},
+      {"tab while loading", Msg::KeyDown, Vk::Tab, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page().IsBusy = c.busy;
+    Page().Accelerators.clear();
+    const bool fromWindow = Window().SimulateKey(c.msg, c.key, c.lParam, page);
+    const std::size_t handedByWindow = Page().Accelerators.size();
+    Page().Accelerators.clear();
+    EXPECT_EQ(Page().PageKey(c.msg, c.key, c.lParam), c.bridged);
+    EXPECT_EQ(fromWindow, c.bridged);
+    EXPECT_EQ(Page().Accelerators.size(), handedByWindow);
+  }
+  Page().IsBusy = false;
+  Page().PageKey(Msg::KeyDown, Vk::Control);
+  EXPECT_TRUE(Page().PageKey(Msg::KeyDown, 'C')) << "Ctrl held through the engine's keys";
+  Page().PageKey(Msg::KeyUp, Vk::Control);
+  EXPECT_FALSE(Page().PageKey(Msg::KeyDown, 'C'));
+}
+
 TEST_F(FrameWebTest, KeysThePageDoesNotTakeStillSkipTheApplication) {
   const THandle page = Page().TargetHandle;
   Page().TakesAccelerators = false;
