@@ -30,6 +30,8 @@ struct DemoSiteOptions {
   // front, as a slow line delivers it; 0 sends it at once.
   std::size_t installerRate = 0;
   GamePageKind gamePage = GamePageKind::kGame;
+  // The sprites that the frame-rate page moves.
+  int sprites = 400;
 };
 
 // The demo platform: the launcher's login and server-list page, the game pages, the portal

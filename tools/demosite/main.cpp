@@ -3,15 +3,15 @@
 //   wgqb-demosite [--port N] [--port-file FILE] [--log FILE]
 //                 [--offer-update VERSION] [--upgrade-range LIST]
 //                 [--installer FILE] [--signature BASE64] [--installer-rate BYTES_PER_SECOND]
-//                 [--game-page game|still|frames]
+//                 [--game-page game|still|frames] [--sprites N]
 //
 // --port 0 (the default) takes a free port; the port is printed on the first line of standard
 // output and written to --port-file. Requests are logged to --log, else to standard output.
 // The version file offers nothing newer than this build unless --offer-update names a version.
 // The installer defaults to demosite/Setup_XLWG.exe beside this program; --installer-rate
 // sends it slowly, so that the launcher's download progress can be watched. --game-page makes
-// every server's game page the game at rest (still) or the frame-rate page (frames), for the
-// benchmarks.
+// every server's game page the game at rest (still) or the frame-rate page (frames) moving
+// --sprites sprites (400 unless given), for the benchmarks.
 #include "tools/demosite/DemoSite.h"
 
 #include <httplib.h>
@@ -74,6 +74,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
       line.site.installerSignature = value;
     } else if (option == "--installer-rate") {
       line.site.installerRate = std::strtoul(value.c_str(), nullptr, 10);
+    } else if (option == "--sprites" && std::atoi(value.c_str()) > 0) {
+      line.site.sprites = std::atoi(value.c_str());
     } else if (const auto kind = ParseGamePage(value); option == "--game-page" && kind) {
       line.site.gamePage = *kind;
     } else {
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: wgqb-demosite [--port N] [--port-file FILE] [--log FILE] "
                  "[--offer-update VERSION] [--upgrade-range LIST] [--installer FILE] "
                  "[--signature BASE64] [--installer-rate BYTES_PER_SECOND] "
-                 "[--game-page game|still|frames]\n";
+                 "[--game-page game|still|frames] [--sprites N]\n";
     return 2;
   }
   sigset_t signals;
