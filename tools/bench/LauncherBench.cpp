@@ -12,6 +12,7 @@
 // as a player's persists. With --starts, only the two start figures, without the idle cost after
 // them; with --frames, only the frame rates.
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -231,8 +232,12 @@ class Bench {
   }
 
   void Print(int runs) const {
-    std::printf("runs: %d; cores: %ld; load average at the end: %s", runs,
-                sysconf(_SC_NPROCESSORS_ONLN), ReadFile("/proc/loadavg").c_str());
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    sched_getaffinity(0, sizeof usable, &usable);
+    std::printf("runs: %d; cores: %ld, %d of them to run on; load average at the end: %s", runs,
+                sysconf(_SC_NPROCESSORS_ONLN), CPU_COUNT(&usable),
+                ReadFile("/proc/loadavg").c_str());
     // Each frame of a page drawn without the engine's compositor goes through a fresh
     // shared-memory buffer, so where page faults are dear, as in a virtual machine, the kernel's
     // cost of a first touch of such memory weighs on the WebKitGTK programs' frame rates.
@@ -260,12 +265,13 @@ class Bench {
   }
 
   void PrintIdleAndMemory() const {
-    const Target wakeupsOfBare{Peer::kBare, 1.0};
+    const Target asChromium{Peer::kChromium, 1.0};
     PrintFigure("PSS of the tree, game page running (launcher: login page alive too)", "MiB",
-                figures_.pss, {{Peer::kChromium, 1.0}});
+                figures_.pss, {{Peer::kChromium, 0.8}});
     PrintFigure("RSS of the tree, game page running", "MiB", figures_.rss);
-    PrintFigure("idle on the login page: wake-ups", "1/s", figures_.loginWakeups, {wakeupsOfBare});
-    PrintFigure("idle on the login page: CPU", "% of a core", figures_.loginCpu);
+    PrintFigure("idle on the login page: wake-ups", "1/s", figures_.loginWakeups,
+                {{Peer::kBare, 1.0}, asChromium});
+    PrintFigure("idle on the login page: CPU", "% of a core", figures_.loginCpu, {asChromium});
     PrintFigure("idle on the still game page: wake-ups", "1/s", figures_.gameWakeups);
     PrintFigure("idle on the still game page: CPU", "% of a core", figures_.gameCpu);
     PrintFigure("hidden in the tray by the boss key: wake-ups", "1/s", figures_.trayWakeups,
