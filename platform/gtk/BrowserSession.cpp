@@ -10,6 +10,7 @@
 #include "platform/gtk/BrowserPopupWindow.h"
 #include "platform/gtk/BrowserProcessProbe.h"
 #include "platform/gtk/BrowserView.h"
+#include "platform/gtk/CaretBlink.h"
 #include "platform/gtk/PrivateFolder.h"
 
 namespace {
@@ -76,6 +77,7 @@ WebKitWebContext* TGtkBrowserSession::Context() {
 }
 
 void TGtkBrowserSession::CreateContext() {
+  KeepCaretSteady();
   context_ = AdoptObject(NewContext());
   // A launcher shows a few pages of one site, not a browsing history: small memory caches.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);

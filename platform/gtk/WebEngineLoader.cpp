@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gio/gio.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,17 @@ void PaintLayersOnCpuWithoutGpu() {
   }
 }
 
+// The cores this process may run on: fewer than the machine's when it is pinned to some of them
+// or confined to a share of them.
+unsigned UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) {
+    return std::thread::hardware_concurrency();
+  }
+  return static_cast<unsigned>(CPU_COUNT(&cores));
+}
+
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
@@ -65,7 +77,7 @@ void TGtkWebEngineLoader::PreloadInBackground() {
   // Mapping the engine's libraries takes a core for about a third of a second and the process's
   // memory map with it: with two cores it holds the artwork back by more than it brings the first
   // page forward, and the first view loads the module itself.
-  if (std::thread::hardware_concurrency() <= 2) {
+  if (UsableCores() <= 2) {
     return;
   }
   // The module's libraries hold the dynamic loader's lock for as long as they take to load. What

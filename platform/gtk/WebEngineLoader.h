@@ -24,7 +24,7 @@ class TGtkWebEngineLoader : public virtual IBrowserFactory {
   std::size_t PopupWindowCount() const override;
   void ClearWebsiteData(std::function<void()> finished) override;
 
-  // On a machine with more than two cores, maps the module into memory on a
+  // With more than two cores to run on, maps the module into memory on a
   // thread of its own, for the first view to find it there; the toolkit's own
   // modules are loaded first, on this thread.
   // Call once the toolkit has started: its start changes the environment,

@@ -7,10 +7,12 @@
 // start to the artwork and to the login page on screen; summed PSS of the process tree with the
 // game page running; wake-ups and CPU time of the tree while idle on the login page, with a game
 // page that runs nothing, and (the launcher) with the game hidden in the tray by the boss key; the
-// frame rate of a page of moving sprites in a window that fills the work area. Times are read off
-// the screen, as the player sees them. With --starts, only the two start figures, without the
-// idle cost after them; with --frames, only the frame rate.
+// frame rate of a page of moving sprites in a window that fills the work area, at two loads. Times
+// are read off the screen, as the player sees them. Mesa's shader cache is shared by all the runs,
+// as a player's persists. With --starts, only the two start figures, without the idle cost after
+// them; with --frames, only the frame rates.
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +43,13 @@ constexpr auto kIdleWindow = 30s;
 // The frame-rate page reports every second; the first reports cover its start.
 constexpr auto kFramesWindow = 10s;
 constexpr std::size_t kStartReports = 2;
+// The page's first report comes once its first second is drawn: later when its shaders are still
+// being compiled.
+constexpr auto kFirstReportLimit = 60s;
+// Sprites on the frame-rate page: a light scene that every program draws at the display's rate,
+// and a heavy one that none does here.
+constexpr int kLightSprites = 400;
+constexpr int kHeavySprites = 20000;
 
 void Add(std::optional<double> value, std::vector<double>& into) {
   if (value) {
@@ -53,7 +62,7 @@ using Column = std::vector<double> Samples::*;
 enum class Scope { kAll, kStarts, kFrames };
 
 struct Figures {
-  Samples artwork, loginPage, pss, rss, fps;
+  Samples artwork, loginPage, pss, rss, fps, heavyFps;
   Samples loginWakeups, loginCpu, gameWakeups, gameCpu, trayWakeups, trayCpu;
 };
 
@@ -70,7 +79,8 @@ class Bench {
         scope_(scope),
         site_(Site("game")),
         stillSite_(Site("still")),
-        framesSite_(Site("frames")),
+        framesSite_(Site("frames", kLightSprites)),
+        heavyFramesSite_(Site("frames", kHeavySprites)),
         programs_(stack, bin, site_) {}
 
   void Run(int runs) {
@@ -86,27 +96,37 @@ class Bench {
         StillGames(n);
       }
       if (scope_ != Scope::kStarts) {
-        FrameRates(n);
+        FrameRates(framesSite_, "frames-" + n, figures_.fps);
+        FrameRates(heavyFramesSite_, "heavy-frames-" + n, figures_.heavyFps);
       }
     }
     Print(runs);
   }
 
  private:
-  DemoSite Site(const std::string& gamePage) {
-    return DemoSite(bin_ / "wgqb-demosite", stack_.Root() / ("site-" + gamePage),
-                    {"--game-page", gamePage});
+  DemoSite Site(const std::string& gamePage, int sprites = kLightSprites) {
+    return DemoSite(bin_ / "wgqb-demosite",
+                    stack_.Root() / ("site-" + gamePage + "-" + std::to_string(sprites)),
+                    {"--game-page", gamePage, "--sprites", std::to_string(sprites)});
   }
 
   // One start of each program, not counted: the first GTK program on a display chooses its
   // visuals through GL and leaves them on the root window for the later ones, as the programs of
   // a player's session have done long before, and the first start reads the libraries from disk.
+  // Each also draws the heavy frame-rate page once, unmeasured, which compiles the shaders a game
+  // needs into Mesa's cache: a fresh cache held a composited page's first frame back by more than
+  // a minute on two cores.
   void WarmUp() {
     std::fprintf(stderr, "warming up\n");
+    setenv("MESA_SHADER_CACHE_DIR", (stack_.Root() / "mesa-shader-cache").c_str(), 1);
     programs_.LauncherStart("launcher-warm-up");
     programs_.BareImageStart("bare-image-warm-up");
     programs_.BareViewStart("bare-view-warm-up");
     programs_.ChromiumStart("chromium-warm-up");
+    if (scope_ != Scope::kStarts) {
+      Samples unmeasured;
+      FrameRates(heavyFramesSite_, "frames-warm-up", unmeasured);
+    }
   }
 
   // Each program until its login page shows, then idle on it.
@@ -178,26 +198,33 @@ class Bench {
     }
   }
 
-  void FrameRates(const std::string& n) {
-    std::size_t from = framesSite_.LogSize();
-    if (auto launcher = programs_.LauncherInGame(framesSite_, "launcher-frames-" + n)) {
-      Add(FrameRate(from), figures_.fps.launcher);
+  void FrameRates(const DemoSite& site, const std::string& name, Samples& into) {
+    std::size_t from = site.LogSize();
+    if (auto launcher = programs_.LauncherInGame(site, "launcher-" + name)) {
+      Add(FrameRate(site, from, "launcher-" + name), into.launcher);
     }
-    from = framesSite_.LogSize();
-    if (auto bare = programs_.BareViewInGame(framesSite_, "bare-view-frames-" + n)) {
-      Add(FrameRate(from), figures_.fps.bare);
+    from = site.LogSize();
+    if (auto bare = programs_.BareViewInGame(site, "bare-view-" + name)) {
+      Add(FrameRate(site, from, "bare-view-" + name), into.bare);
     }
-    from = framesSite_.LogSize();
-    if (auto chromium = programs_.ChromiumInGame(framesSite_, "chromium-frames-" + n)) {
-      Add(FrameRate(from), figures_.fps.chromium);
+    from = site.LogSize();
+    if (auto chromium = programs_.ChromiumInGame(site, "chromium-" + name)) {
+      Add(FrameRate(site, from, "chromium-" + name), into.chromium);
     }
   }
 
-  std::optional<double> FrameRate(std::size_t from) {
+  // The median of the page's reports over kFramesWindow after its first one, without its start.
+  std::optional<double> FrameRate(const DemoSite& site, std::size_t from, const std::string& name) {
+    if (!wgqb::testsupport::WaitUntil([&] { return !site.Reported("fps", from).empty(); },
+                                      kFirstReportLimit)) {
+      std::fprintf(stderr, "%s: the frame-rate page sent no report\n", name.c_str());
+      return std::nullopt;
+    }
     std::this_thread::sleep_for(kFramesWindow);
-    auto reports = framesSite_.Reported("fps", from);
+    auto reports = site.Reported("fps", from);
     if (reports.size() <= kStartReports) {
-      std::fprintf(stderr, "the frame-rate page sent %zu reports\n", reports.size());
+      std::fprintf(stderr, "%s: the frame-rate page sent %zu reports\n", name.c_str(),
+                   reports.size());
       return std::nullopt;
     }
     reports.erase(reports.begin(), reports.begin() + kStartReports);
@@ -205,8 +232,12 @@ class Bench {
   }
 
   void Print(int runs) const {
-    std::printf("runs: %d; cores: %ld; load average at the end: %s", runs,
-                sysconf(_SC_NPROCESSORS_ONLN), ReadFile("/proc/loadavg").c_str());
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    sched_getaffinity(0, sizeof usable, &usable);
+    std::printf("runs: %d; cores: %ld, %d of them to run on; load average at the end: %s", runs,
+                sysconf(_SC_NPROCESSORS_ONLN), CPU_COUNT(&usable),
+                ReadFile("/proc/loadavg").c_str());
     // Each frame of a page drawn without the engine's compositor goes through a fresh
     // shared-memory buffer, so where page faults are dear, as in a virtual machine, the kernel's
     // cost of a first touch of such memory weighs on the WebKitGTK programs' frame rates.
@@ -219,8 +250,10 @@ class Bench {
       PrintIdleAndMemory();
     }
     if (scope_ != Scope::kStarts) {
-      PrintFigure("frame rate, sprites page filling the work area", "fps", figures_.fps,
-                  {{Peer::kBare, 0.95, true}, {Peer::kChromium, 1.0, true}});
+      PrintFigure("frame rate, " + std::to_string(kLightSprites) + " sprites filling the work area",
+                  "fps", figures_.fps, {{Peer::kBare, 0.95, true}, {Peer::kChromium, 1.0, true}});
+      PrintFigure("frame rate, " + std::to_string(kHeavySprites) + " sprites filling the work area",
+                  "fps", figures_.heavyFps, {{Peer::kChromium, 1.0, true}});
     }
   }
 
@@ -232,12 +265,13 @@ class Bench {
   }
 
   void PrintIdleAndMemory() const {
-    const Target wakeupsOfBare{Peer::kBare, 1.0};
+    const Target asChromium{Peer::kChromium, 1.0};
     PrintFigure("PSS of the tree, game page running (launcher: login page alive too)", "MiB",
-                figures_.pss, {{Peer::kChromium, 1.0}});
+                figures_.pss, {{Peer::kChromium, 0.8}});
     PrintFigure("RSS of the tree, game page running", "MiB", figures_.rss);
-    PrintFigure("idle on the login page: wake-ups", "1/s", figures_.loginWakeups, {wakeupsOfBare});
-    PrintFigure("idle on the login page: CPU", "% of a core", figures_.loginCpu);
+    PrintFigure("idle on the login page: wake-ups", "1/s", figures_.loginWakeups,
+                {{Peer::kBare, 1.0}, asChromium});
+    PrintFigure("idle on the login page: CPU", "% of a core", figures_.loginCpu, {asChromium});
     PrintFigure("idle on the still game page: wake-ups", "1/s", figures_.gameWakeups);
     PrintFigure("idle on the still game page: CPU", "% of a core", figures_.gameCpu);
     PrintFigure("hidden in the tray by the boss key: wake-ups", "1/s", figures_.trayWakeups,
@@ -255,6 +289,7 @@ class Bench {
   DemoSite site_;
   DemoSite stillSite_;
   DemoSite framesSite_;
+  DemoSite heavyFramesSite_;
   BenchPrograms programs_;
   Figures figures_;
   std::map<std::string, std::vector<ThreadWakeups>> busiest_;

@@ -191,7 +191,7 @@ void DemoSite::Game(const httplib::Request& request, httplib::Response& response
     return;
   }
   if (options_.gamePage == GamePageKind::kFrames) {
-    Html(response, FramesPage());
+    Html(response, FramesPage(options_.sprites));
     return;
   }
   const GameMotion motion =

@@ -32,6 +32,8 @@ struct DemoSiteOptions {
   // The installer's bytes followed by more without end, of no declared size.
   bool endlessInstaller = false;
   GamePageKind gamePage = GamePageKind::kGame;
+  // The sprites that the frame-rate page moves.
+  int sprites = 400;
 };
 
 // The demo platform: the launcher's login and server-list page, the game pages, the portal

@@ -23,7 +23,7 @@ pen.closePath(); pen.fill();
 pen.fillStyle = '#e8e2cf'; pen.fillRect(14, 2, 4, 16); pen.fillRect(6, 4, 20, 10);
 
 var ships = [];
-for (var i = 0; i < 400; i++) {
+for (var i = 0; i < SPRITES; i++) {
   ships.push({x: (i * 97) % 1000, y: (i * 57) % 700, dx: 1 + i % 5, dy: 1 + i % 3});
 }
 var frames = 0;
@@ -57,7 +57,8 @@ requestAnimationFrame(draw);
 
 }  // namespace
 
-std::string FramesPage() {
-  return HtmlPage("霧港奇兵錄 - 艦隊演習", kFramesStyle, "<canvas id=\"scene\"></canvas>",
-                  kFramesScript);
+std::string FramesPage(int sprites) {
+  const std::string script =
+      "var SPRITES = " + std::to_string(sprites) + ";\n" + std::string(kFramesScript);
+  return HtmlPage("霧港奇兵錄 - 艦隊演習", kFramesStyle, "<canvas id=\"scene\"></canvas>", script);
 }

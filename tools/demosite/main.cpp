@@ -3,7 +3,7 @@
 //   wgqb-demosite [--port N] [--port-file FILE] [--log FILE]
 //                 [--offer-update VERSION] [--upgrade-range LIST]
 //                 [--installer FILE] [--signature BASE64] [--installer-rate BYTES_PER_SECOND]
-//                 [--installer-body whole|endless] [--game-page game|still|frames]
+//                 [--installer-body whole|endless] [--game-page game|still|frames] [--sprites N]
 //
 // --port 0 (the default) takes a free port; the port is printed on the first line of standard
 // output and written to --port-file. Requests are logged to --log, else to standard output.
@@ -11,8 +11,8 @@
 // The installer defaults to demosite/Setup_XLWG.exe beside this program; --installer-rate
 // sends it slowly, so that the launcher's download progress can be watched; --installer-body
 // endless sends the installer's bytes and then more without end, of no declared size, as a
-// hostile or broken server might. --game-page makes
-// every server's game page the game at rest (still) or the frame-rate page (frames), for the
+// hostile or broken server might. --game-page makes every server's game page the game at rest
+// (still) or the frame-rate page (frames) moving --sprites sprites (400 unless given), for the
 // benchmarks.
 #include "tools/demosite/DemoSite.h"
 
@@ -78,6 +78,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
       line.site.installerRate = std::strtoul(value.c_str(), nullptr, 10);
     } else if (option == "--installer-body" && (value == "whole" || value == "endless")) {
       line.site.endlessInstaller = value == "endless";
+    } else if (option == "--sprites" && std::atoi(value.c_str()) > 0) {
+      line.site.sprites = std::atoi(value.c_str());
     } else if (const auto kind = ParseGamePage(value); option == "--game-page" && kind) {
       line.site.gamePage = *kind;
     } else {
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: wgqb-demosite [--port N] [--port-file FILE] [--log FILE] "
                  "[--offer-update VERSION] [--upgrade-range LIST] [--installer FILE] "
                  "[--signature BASE64] [--installer-rate BYTES_PER_SECOND] "
-                 "[--installer-body whole|endless] [--game-page game|still|frames]\n";
+                 "[--installer-body whole|endless] [--game-page game|still|frames] [--sprites N]\n";
     return 2;
   }
   sigset_t signals;
