@@ -8,6 +8,15 @@ constexpr wchar_t kWindowClass[] = L"WgqbPageWindow";
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
+// A page of its own (a shop, a help page): it scrolls and may be selected, but
+// has no context menu, no Ctrl+N and no script error boxes.
+TBrowserSettings PopupSettings() {
+  return {.Silent = true,
+          .UserInterfaceOptions = {.EnablesFormsAutoComplete = true, .EnableThemes = true},
+          .DisabledPopupMenus = {.rcmAll = true},
+          .DisableCtrlShortcuts = "N"};
+}
+
 }  // namespace
 
 TWebBrowserPopup::TWebBrowserPopup(HWND parking) : parking_(parking) {
@@ -21,8 +30,7 @@ TWebBrowserPopup::TWebBrowserPopup(HWND parking) : parking_(parking) {
   window_ = CreateWindowExW(0, kWindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
-  control_ =
-      std::make_unique<TWebBrowserControl>(parking, *this, AnnouncementBrowserSettings(), nullptr);
+  control_ = std::make_unique<TWebBrowserControl>(parking, *this, PopupSettings(), nullptr);
   if (window_ == nullptr) {
     return;
   }

@@ -47,7 +47,8 @@ class RecordingClient : public IBrowserPeerClient {
   bool PeerDownload(const TPageRequest&) override { return false; }
   void PeerProcessGone(TWebProcessEnd) override {}
   bool PeerKey(unsigned, std::uintptr_t, std::intptr_t) override { return false; }
-  std::int32_t PeerShowMessage(const TPageMessage&, int& result) override {
+  std::int32_t PeerShowMessage(const TPageMessage& message, int& result) override {
+    Messages.push_back(message);
     result = MsgBox::IdCancel;
     return HResult::Ok;
   }
@@ -56,6 +57,7 @@ class RecordingClient : public IBrowserPeerClient {
   std::vector<std::string> Completed;
   std::vector<std::pair<std::string, std::int32_t>> Errors;
   std::vector<TPageRequest> Windows;
+  std::vector<TPageMessage> Messages;
 };
 
 // A plain top-level window, as a form's.
@@ -217,6 +219,64 @@ TEST_F(WebBrowserTest, AWindowThatNoClickStartedComesWithoutAGesture) {
   if (window != nullptr) {
     window->Release();
   }
+}
+
+// The document host that the control asks for its flags and boxes.
+template <typename Interface>
+void HostOf(TWebBrowserControl& control, TComPtr<Interface>& host) {
+  TComPtr<IDispatch> dispatch;
+  dispatch.Adopt(control.Dispatch());
+  TComPtr<IOleObject> object;
+  TComPtr<IOleClientSite> site;
+  ASSERT_TRUE(
+      SUCCEEDED(dispatch->QueryInterface(IID_IOleObject, object.PutVoid())) &&
+      SUCCEEDED(object->GetClientSite(reinterpret_cast<IOleClientSite**>(site.PutVoid()))) &&
+      SUCCEEDED(site->QueryInterface(__uuidof(Interface), host.PutVoid())));
+}
+
+TEST_F(WebBrowserTest, TheHostFlagsAreThoseOfTheView) {
+  TComPtr<IDocHostUIHandler> host;
+  HostOf(*control_, host);
+  ASSERT_TRUE(host);
+  const DWORD everyFlag = DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_DISABLE_HELP_MENU |
+                          DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO |
+                          DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME;
+  const struct {
+    TBrowserSettings settings;
+    DWORD flags;
+  } cases[] = {
+      {LoginBrowserSettings(), everyFlag},
+      {GameBrowserSettings(),
+       DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME},
+      {TBrowserSettings{}, 0},
+  };
+  for (const auto& [settings, flags] : cases) {
+    view_->ApplySettings(settings);
+    DOCHOSTUIINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_EQ(host->GetHostInfo(&info), S_OK);
+    EXPECT_EQ(info.dwFlags & everyFlag, flags);
+    // The context menu is the page's own only where the settings leave it.
+    POINT where{};
+    EXPECT_EQ(host->ShowContextMenu(0, &where, nullptr, nullptr),
+              settings.DisabledPopupMenus.rcmAll ? S_OK : S_FALSE);
+  }
+}
+
+TEST_F(WebBrowserTest, APageBoxIsAnsweredByTheClientWithoutShowingIt) {
+  TComPtr<IDocHostShowUI> host;
+  HostOf(*control_, host);
+  ASSERT_TRUE(host);
+  std::wstring text = L"確定要離開嗎?";
+  std::wstring caption = L"127.0.0.1";
+  LRESULT result = 0;
+  EXPECT_EQ(
+      host->ShowMessage(parent_, text.data(), caption.data(), MB_OKCANCEL, nullptr, 0, &result),
+      S_OK);
+  EXPECT_EQ(result, IDCANCEL);
+  ASSERT_EQ(client_.Messages.size(), 1u);
+  EXPECT_EQ(client_.Messages[0].Text, "確定要離開嗎?");
+  EXPECT_EQ(client_.Messages[0].Type, static_cast<unsigned>(MB_OKCANCEL));
 }
 
 // A page of the user's internet cache, as the control keeps one.
