@@ -52,7 +52,6 @@ std::size_t TWebBrowserFactory::PopupWindowCount() const {
 }
 
 IDispatch* TWebBrowserFactory::OpenPopup() {
-  std::erase_if(popups_, [](const auto& popup) { return !popup->Open(); });
   auto popup = std::make_unique<TWebBrowserPopup>(parking_);
   IDispatch* dispatch = popup->Open() ? popup->Dispatch() : nullptr;
   if (dispatch != nullptr) {
@@ -94,6 +93,10 @@ LRESULT CALLBACK TWebBrowserFactory::ParkingProc(HWND window, UINT message, WPAR
   auto* factory = reinterpret_cast<TWebBrowserFactory*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kClearedMessage && factory != nullptr) {
     factory->RunFinishedClearings();
+    return 0;
+  }
+  if (message == kPopupClosedMessage && factory != nullptr) {
+    std::erase_if(factory->popups_, [](const auto& popup) { return !popup->Open(); });
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

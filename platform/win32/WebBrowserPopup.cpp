@@ -67,9 +67,10 @@ LRESULT CALLBACK TWebBrowserPopup::WindowProc(HWND window, UINT message, WPARAM 
   if (popup != nullptr && message == WM_SIZE) {
     popup->FitControl();
   } else if (popup != nullptr && message == WM_DESTROY) {
-    // The control goes with the factory's next look at its windows.
+    // The control goes once this message has returned.
     SetParent(popup->control_->Window(), popup->parking_);
     popup->window_ = nullptr;
+    PostMessageW(popup->parking_, kPopupClosedMessage, 0, 0);
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -7,6 +7,9 @@
 #include "platform/BrowserPeer.h"
 #include "platform/win32/WebBrowserControl.h"
 
+// Posted to the parking window when a page's window has closed.
+constexpr UINT kPopupClosedMessage = WM_APP + 2;
+
 // A window of its own that a page opened, in the shared session. Its page may
 // navigate and show its boxes but opens no further window or download.
 class TWebBrowserPopup : public IBrowserPeerClient {

@@ -208,6 +208,13 @@ TEST_F(WebBrowserTest, AWindowForAClientCommandIsRefusedAndAnotherOpensInOneOfOu
   EXPECT_EQ(client_.Windows[1].Context, server_.Url("/wg/index.html"));
   EXPECT_NE(client_.Windows[1].Gesture, client_.Windows[0].Gesture);
   EXPECT_NE(client_.Windows[1].Gesture, 0u);
+
+  // The page's window closes with the player's close button.
+  const HWND popup = FindWindowW(L"WgqbPageWindow", nullptr);
+  ASSERT_NE(popup, nullptr);
+  SendMessageW(popup, WM_CLOSE, 0, 0);
+  EXPECT_EQ(factory_.PopupWindowCount(), 0u);
+  EXPECT_TRUE(PumpUntil([] { return FindWindowW(L"WgqbPageWindow", nullptr) == nullptr; }));
 }
 
 TEST_F(WebBrowserTest, AWindowThatNoClickStartedComesWithoutAGesture) {
