@@ -41,6 +41,14 @@ class TComPtr {
 
   Interface* operator->() const { return pointer_; }
   Interface* Get() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+  // Takes over a reference that the caller holds (a new object's first one).
+  void Adopt(Interface* owned) {
+    if (pointer_) {
+      pointer_->Release();
+    }
+    pointer_ = owned;
+  }
   // Where a creating call puts the new pointer.
   void** PutVoid() { return reinterpret_cast<void**>(&pointer_); }
 
