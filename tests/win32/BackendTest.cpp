@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32TrayIcon.h"
 #include "platform/win32/Win32WindowPeer.h"
 
 // The host's painting service is not part of the backend: the forms of these
@@ -337,6 +338,39 @@ TEST_F(Win32BackendTest, PopupMenuReportsTheChosenEntryFromTheLoop) {
   EXPECT_EQ(chosen, -2);
   ASSERT_TRUE(RunUntil([&] { return chosen != -2; }));
   EXPECT_EQ(chosen, 2);
+}
+
+// Whether the notification area has the icon of `window` and `id`.
+bool TrayHasIcon(HWND window, unsigned id) {
+  NOTIFYICONDATAW record{};
+  record.cbSize = sizeof(record);
+  record.hWnd = window;
+  record.uID = id;
+  record.uFlags = NIF_TIP;
+  return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+}
+
+TEST_F(Win32BackendTest, TrayIconLivesWithItsPeerAndComesBackWithTheTaskbar) {
+  TNotifyIconData data;
+  data.ID = 7;
+  data.Tip = "遊戲登入器";
+  HWND window = nullptr;
+  {
+    TWin32TrayIconPeer peer(data, [](TMouseButton) {});
+    window = peer.Window();
+    ASSERT_TRUE(TrayHasIcon(window, 7));
+    // As when Explorer restarts: the icon is gone until the taskbar's
+    // broadcast asks for it again.
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof(record);
+    record.hWnd = window;
+    record.uID = 7;
+    Shell_NotifyIconW(NIM_DELETE, &record);
+    ASSERT_FALSE(TrayHasIcon(window, 7));
+    PostMessageW(HWND_BROADCAST, TaskbarCreatedMessage(), 0, 0);
+    EXPECT_TRUE(RunUntil([&] { return TrayHasIcon(window, 7); }));
+  }
+  EXPECT_FALSE(TrayHasIcon(window, 7));
 }
 
 }  // namespace
