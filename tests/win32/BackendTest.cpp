@@ -216,9 +216,29 @@ TEST_F(Win32BackendTest, StylesOwnerAndColourKeyReachTheWindow) {
 
   tool->SetOwner(nullptr);
   EXPECT_EQ(GetWindow(toolWindow, GW_OWNER), nullptr);
+}
+
+TEST_F(Win32BackendTest, WindowsHaveTheProgramsClassIconAndDpiAwareness) {
+  TRecordingForm form;
+  const auto peer = backend.CreateWindowPeer(form);
+  HWND window = dynamic_cast<TWin32WindowPeer&>(*peer).Window();
   wchar_t className[16] = {};
-  GetClassNameW(backWindow, className, 16);
+  GetClassNameW(window, className, 16);
   EXPECT_STREQ(className, L"wgqb");
+  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_NE(icon, LoadIconW(nullptr, IDI_APPLICATION));
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  BITMAP colour{};
+  GetObjectW(info.hbmColor, sizeof(colour), &colour);
+  EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXICON));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  // The manifest's awareness, which the backend's scale rule rests on.
+  EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+            DPI_AWARENESS_PER_MONITOR_AWARE);
+  EXPECT_EQ(peer->DeviceScale(), 1);
 }
 
 // The screen's pixel at (x, y), as the compositor shows it.
