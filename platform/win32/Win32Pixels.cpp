@@ -4,38 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/BilinearScale.h"
+
 namespace {
-
-// One channel (at `shift`) of a pixel of `pixels` at (x, y) in 1/256 pixel
-// steps, interpolated between its four neighbours. Premultiplied colours
-// interpolate without dark fringes.
-std::uint32_t Sample(const TPixels& pixels, int fx, int fy) {
-  const int x0 = std::clamp(fx >> 8, 0, pixels.Width() - 1);
-  const int y0 = std::clamp(fy >> 8, 0, pixels.Height() - 1);
-  const int x1 = std::min(x0 + 1, pixels.Width() - 1);
-  const int y1 = std::min(y0 + 1, pixels.Height() - 1);
-  const std::uint32_t wx = static_cast<std::uint32_t>(std::clamp(fx - (x0 << 8), 0, 255));
-  const std::uint32_t wy = static_cast<std::uint32_t>(std::clamp(fy - (y0 << 8), 0, 255));
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const auto channel = [&](int x, int y) { return (pixels.At(x, y) >> shift) & 0xFFU; };
-    const std::uint32_t top = channel(x0, y0) * (256 - wx) + channel(x1, y0) * wx;
-    const std::uint32_t bottom = channel(x0, y1) * (256 - wx) + channel(x1, y1) * wx;
-    result |= (((top * (256 - wy) + bottom * wy) >> 16) & 0xFFU) << shift;
-  }
-  return result;
-}
-
-void Resample(const TPixels& pixels, std::uint32_t* target, TSize size) {
-  for (int y = 0; y < size.Height; ++y) {
-    // Pixel centres map onto pixel centres.
-    const int fy = ((2 * y + 1) * pixels.Height() * 128) / size.Height - 128;
-    for (int x = 0; x < size.Width; ++x) {
-      const int fx = ((2 * x + 1) * pixels.Width() * 128) / size.Width - 128;
-      target[static_cast<std::ptrdiff_t>(y) * size.Width + x] = Sample(pixels, fx, fy);
-    }
-  }
-}
 
 std::uint32_t Unpremultiplied(std::uint32_t pixel) {
   const std::uint32_t alpha = pixel >> 24;
@@ -74,12 +45,11 @@ TDibSection::TDibSection(const TPixels& pixels, TSize size) : TDibSection(size) 
   if (bits_ == nullptr || pixels.Empty()) {
     return;
   }
-  if (size.Width == pixels.Width() && size.Height == pixels.Height()) {
-    std::memcpy(bits_, pixels.Bytes(),
-                static_cast<std::size_t>(pixels.Stride()) * static_cast<std::size_t>(size.Height));
-    return;
-  }
-  Resample(pixels, bits_, size);
+  const bool sameSize = size.Width == pixels.Width() && size.Height == pixels.Height();
+  const TPixels scaled = sameSize ? TPixels() : BilinearScale(pixels, size);
+  const TPixels& source = sameSize ? pixels : scaled;
+  std::memcpy(bits_, source.Bytes(),
+              static_cast<std::size_t>(source.Stride()) * static_cast<std::size_t>(size.Height));
 }
 
 TIconHandle IconFromPixels(const TPixels& pixels) {

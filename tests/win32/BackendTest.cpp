@@ -15,45 +15,6 @@
 #include "platform/win32/Win32TrayIcon.h"
 #include "platform/win32/Win32WindowPeer.h"
 
-// The host's painting service is not part of the backend: the forms of these
-// tests only fill rectangles, which this canvas does on the backing pixels.
-namespace {
-
-class TFillCanvas : public ICanvasPeer {
- public:
-  explicit TFillCanvas(TPixels& pixels) : pixels_(pixels) {}
-  int DeviceScale() const override { return pixels_.Scale(); }
-  void Save() override {}
-  void Restore() override {}
-  void Translate(int, int) override {}
-  void ClipRect(const TRect&) override {}
-  void FillRect(const TRect& rect, TColor color) override {
-    const std::uint32_t pixel =
-        0xFF000000U | (RedOf(color) << 16) | (GreenOf(color) << 8) | BlueOf(color);
-    const int scale = pixels_.Scale();
-    for (int y = rect.Top * scale; y < rect.Bottom * scale && y < pixels_.Height(); ++y) {
-      for (int x = rect.Left * scale; x < rect.Right * scale && x < pixels_.Width(); ++x) {
-        pixels_.Row(y)[x] = pixel;
-      }
-    }
-  }
-  void FillRoundRect(const TRect& rect, int, TColor color) override { FillRect(rect, color); }
-  void FrameRect(const TRect&, const TPen&) override {}
-  void DrawPixels(const TPixels&, const TRect&) override {}
-  void DrawText(int, int, const TFont&, const std::string&) override {}
-  TSize TextExtent(const TFont&, const std::string&) const override { return {}; }
-  std::unique_ptr<IPaintBufferPeer> BeginPaintBuffer(const TRect&) override { return nullptr; }
-
- private:
-  TPixels& pixels_;
-};
-
-}  // namespace
-
-std::unique_ptr<ICanvasPeer> CanvasPeerOnPixels(TPixels& pixels) {
-  return std::make_unique<TFillCanvas>(pixels);
-}
-
 namespace {
 
 // A form that records what its window reports and fills its client area
