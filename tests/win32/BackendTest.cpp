@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -29,10 +31,15 @@ class TRecordingForm : public IWindowPeerClient {
   };
 
   TColor Fill = clRed;
+  // Paints the right half of the client area in this colour when set.
+  std::optional<TColor> RightHalf;
+  // Called on every press, as a form that starts a drag would.
+  std::function<void()> OnPress;
   std::vector<Mouse> Mice;
   std::vector<unsigned> Keys;
   bool ConsumeKeys = true;
   int Closes = 0;
+  int Width = 0;
   int Paints = 0;
   std::vector<TPoint> Moves;
   std::vector<TWindowState> States;
@@ -41,9 +48,15 @@ class TRecordingForm : public IWindowPeerClient {
   void PeerPaint(TCanvas& canvas, const TRect&) override {
     ++Paints;
     canvas.Peer()->FillRect({0, 0, 10000, 10000}, Fill);
+    if (RightHalf) {
+      canvas.Peer()->FillRect({Width / 2, 0, 10000, 10000}, *RightHalf);
+    }
   }
   void PeerMouseDown(TMouseButton button, TShiftState shift, TPoint client) override {
     Mice.push_back({"down", button, client, shift.Contains(TShift::Shift)});
+    if (OnPress) {
+      OnPress();
+    }
   }
   void PeerMouseUp(TMouseButton button, TShiftState shift, TPoint client) override {
     Mice.push_back({"up", button, client, shift.Contains(TShift::Shift)});
@@ -58,7 +71,7 @@ class TRecordingForm : public IWindowPeerClient {
     return ConsumeKeys;
   }
   void PeerMoved(TPoint topLeft) override { Moves.push_back(topLeft); }
-  void PeerResized(TSize) override {}
+  void PeerResized(TSize size) override { Width = size.Width; }
   void PeerStateChanged(TWindowState state) override { States.push_back(state); }
   void PeerActivated(bool active) override { Activations.push_back(active); }
   void PeerCloseRequested() override { ++Closes; }
@@ -252,6 +265,77 @@ TEST_F(Win32BackendTest, LayeredPictureShowsItsAlphaOverTheDesktop) {
   })) << std::hex
       << ScreenPixel(260, 270) << " " << ScreenPixel(330, 270);
   EXPECT_EQ(form.Paints, 0);
+}
+
+TEST_F(Win32BackendTest, ColourKeyedPixelsShowTheWindowBehind) {
+  TRecordingForm behindForm;
+  behindForm.Fill = RGBColor(255, 0, 0);
+  const auto behind = backend.CreateWindowPeer(behindForm);
+  behind->SetBorderless(true);
+  behind->SetBounds(TRect::FromSize(400, 100, 300, 200));
+  behind->Show(ShowCmd::ShowNA);
+
+  TRecordingForm form;
+  form.Fill = RGBColor(0, 0, 255);
+  form.RightHalf = RGBColor(255, 0, 255);
+  const auto peer = backend.CreateWindowPeer(form);
+  peer->SetBorderless(true);
+  peer->SetColorKey(true, RGBColor(255, 0, 255));
+  peer->SetBounds(TRect::FromSize(450, 150, 200, 100));
+  peer->Show(ShowCmd::ShowNA);
+  EXPECT_TRUE(RunUntil([&] {
+    return ScreenPixel(470, 200) == RGB(0, 0, 255) && ScreenPixel(630, 200) == RGB(255, 0, 0);
+  })) << std::hex
+      << ScreenPixel(470, 200) << " " << ScreenPixel(630, 200);
+}
+
+// Presses or releases the left button as the user would.
+void SendMouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+TEST_F(Win32BackendTest, DraggingMovesTheWindowWithThePointer) {
+  TRecordingForm form;
+  const auto peer = backend.CreateWindowPeer(form);
+  form.OnPress = [&] { peer->BeginMoveDrag(backend.CursorPos()); };
+  peer->SetBorderless(true);
+  peer->SetBounds(TRect::FromSize(100, 100, 200, 100));
+  peer->Show(ShowCmd::ShowNormal);
+  peer->SetForeground();
+  bool presented = false;
+  peer->WhenPresented([&] { presented = true; });
+  ASSERT_TRUE(RunUntil([&] { return presented; }));
+
+  // The steps run from the loop, and from the move's own loop once it runs.
+  int step = 0;
+  backend.StartTimer(50, true, [&] {
+    switch (step++) {
+      case 0:
+        SetCursorPos(150, 150);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        break;
+      case 2:
+        SetCursorPos(200, 180);
+        break;
+      case 3:
+        SetCursorPos(250, 210);
+        break;
+      case 5:
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        break;
+      default:
+        break;
+    }
+  });
+  EXPECT_TRUE(RunUntil([&] {
+    return step > 6 && peer->Bounds().TopLeft() == TPoint{200, 160};
+  })) << peer->Bounds().Left
+      << "," << peer->Bounds().Top;
+  ASSERT_FALSE(form.Moves.empty());
+  EXPECT_EQ(form.Moves.back(), (TPoint{200, 160}));
 }
 
 // The first top-level dialog box of this thread, once it is up.
