@@ -190,6 +190,10 @@ void TWin32WindowPeer::Show(int showCmd) {
     presentedSinceShown_ = false;
   }
   ShowWindow(Window(), NativeShowCommand(showCmd, state_));
+  // A layered window shows its picture again as soon as it is shown.
+  if (layered_ && showCmd != ShowCmd::Hide) {
+    presentedSinceShown_ = true;
+  }
   if (!presentedWaiters_.empty()) {
     ReportPresentedSoon();
   }

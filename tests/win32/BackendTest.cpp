@@ -265,6 +265,12 @@ TEST_F(Win32BackendTest, LayeredPictureShowsItsAlphaOverTheDesktop) {
   })) << std::hex
       << ScreenPixel(260, 270) << " " << ScreenPixel(330, 270);
   EXPECT_EQ(form.Paints, 0);
+  // Shown again, it has its picture at once.
+  peer->Show(ShowCmd::Hide);
+  peer->Show(ShowCmd::ShowNA);
+  bool presented = false;
+  peer->WhenPresented([&] { presented = true; });
+  EXPECT_TRUE(RunUntil([&] { return presented; }, 2000));
 }
 
 TEST_F(Win32BackendTest, ColourKeyedPixelsShowTheWindowBehind) {
