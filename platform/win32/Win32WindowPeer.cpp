@@ -64,6 +64,13 @@ LRESULT CALLBACK TWin32WindowPeer::WindowProc(HWND window, UINT msg, WPARAM wPar
   if (peer == nullptr) {
     return DefWindowProcW(window, msg, wParam, lParam);
   }
+  if (msg == WM_NCDESTROY) {
+    // Destroyed with its owner: the peer outlives its window and must not
+    // destroy the handle again.
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    static_cast<void>(peer->window_.release());
+    return DefWindowProcW(window, msg, wParam, lParam);
+  }
   return peer->Handle(msg, wParam, lParam);
 }
 

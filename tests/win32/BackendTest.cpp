@@ -192,6 +192,20 @@ TEST_F(Win32BackendTest, StylesOwnerAndColourKeyReachTheWindow) {
   EXPECT_EQ(GetWindow(toolWindow, GW_OWNER), nullptr);
 }
 
+TEST_F(Win32BackendTest, OwnedWindowOutlivedByItsPeerIsLeftAlone) {
+  TRecordingForm backForm;
+  TRecordingForm loginForm;
+  auto back = backend.CreateWindowPeer(backForm);
+  const auto login = backend.CreateWindowPeer(loginForm);
+  login->SetOwner(back.get());
+  HWND loginWindow = dynamic_cast<TWin32WindowPeer&>(*login).Window();
+  // The system destroys owned windows with their owner.
+  back.reset();
+  EXPECT_FALSE(IsWindow(loginWindow));
+  EXPECT_EQ(dynamic_cast<TWin32WindowPeer&>(*login).Window(), nullptr);
+  EXPECT_FALSE(login->IsVisible());
+}
+
 TEST_F(Win32BackendTest, WindowsHaveTheProgramsClassIconAndDpiAwareness) {
   TRecordingForm form;
   const auto peer = backend.CreateWindowPeer(form);
