@@ -7,6 +7,13 @@ add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMIN
 set(CMAKE_CROSSCOMPILING_EMULATOR sh;${CMAKE_SOURCE_DIR}/tests/win32/run-under-wine.sh;${CMAKE_BINARY_DIR}/wine)
 
 find_package(Threads REQUIRED)
+# PNG and JPEG pictures decode through the cross-built libpng and
+# libjpeg-turbo (over the mingw zlib), as on Linux, into the same portable
+# pixels.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 include_directories(${CMAKE_SOURCE_DIR})
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
@@ -32,6 +39,30 @@ target_link_libraries(wgqb_popup_feed PUBLIC wgqb_ini wgqb_debug pugixml::pugixm
 # The feed's clock reads local time with POSIX localtime_r, which mingw's
 # time.h offers (over localtime_s) on request.
 target_compile_definitions(wgqb_popup_feed PRIVATE _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+
+# The program's resources: its icon, made of the artwork's PNG icons, and its
+# manifest (DPI awareness, common controls, Windows 10).
+enable_language(RC)
+set(WGQB_ICON_SOURCES "")
+set(WGQB_ICON_ENTRIES "")
+foreach(size IN ITEMS 16 24 32 48 64 128 256)
+  set(png ${CMAKE_SOURCE_DIR}/assets/icons/hicolor/${size}x${size}/apps/wgqb.png)
+  list(APPEND WGQB_ICON_SOURCES ${png})
+  list(APPEND WGQB_ICON_ENTRIES ${size}=${png})
+endforeach()
+set(WGQB_ICON ${CMAKE_BINARY_DIR}/resources/wgqb.ico)
+add_custom_command(OUTPUT ${WGQB_ICON}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resources
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/png-icon.sh ${WGQB_ICON} ${WGQB_ICON_ENTRIES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/png-icon.sh ${WGQB_ICON_SOURCES}
+  COMMENT "Making the program's icon")
+add_custom_target(wgqb_icon DEPENDS ${WGQB_ICON})
+add_library(wgqb_win32_resources OBJECT app/wgqb.rc)
+target_include_directories(wgqb_win32_resources PRIVATE ${CMAKE_BINARY_DIR}/resources
+                           ${CMAKE_SOURCE_DIR}/app)
+set_source_files_properties(app/wgqb.rc PROPERTIES OBJECT_DEPENDS
+  "${WGQB_ICON};${CMAKE_SOURCE_DIR}/app/wgqb.manifest")
+add_dependencies(wgqb_win32_resources wgqb_icon)
 
 include(CTest)
 if(BUILD_TESTING)

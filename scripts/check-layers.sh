@@ -21,6 +21,7 @@ cd "$(dirname "$0")/.."
 ENTRY="
 app/Main.cpp
 app/NoX11Display.cpp
+app/WinMain.cpp
 "
 BACKEND_OWN='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/(gtk|win32)/'
 

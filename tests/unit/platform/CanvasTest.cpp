@@ -47,10 +47,19 @@ TEST_F(CanvasTest, TextOutDrawsInTheFontColourAtItsPointOnly) {
   TSize extent = canvas().TextExtent("MMMM");
   EXPECT_EQ(CountNotWhite({0, 0, 50, 40}), 0);
   EXPECT_GT(CountNotWhite(TRect::FromSize(50, 10, extent.Width, extent.Height)), 20);
+  // The most covered pixel is the font's red. GDI+ under Wine leaves even the
+  // stems of small text slightly antialiased.
+#ifdef _WIN32
+  constexpr std::uint32_t kCoverageSlack = 0x20;
+#else
+  constexpr std::uint32_t kCoverageSlack = 0;
+#endif
   bool sawRed = false;
   for (int x = 50; x < 50 + extent.Width; ++x) {
     for (int y = 10; y < 10 + extent.Height; ++y) {
-      sawRed = sawRed || Rgb(x, y) == 0xFF0000;
+      const std::uint32_t rgb = Rgb(x, y);
+      sawRed = sawRed || (rgb >> 16 == 0xFF && ((rgb >> 8) & 0xFF) <= kCoverageSlack &&
+                          (rgb & 0xFF) <= kCoverageSlack);
     }
   }
   EXPECT_TRUE(sawRed);
