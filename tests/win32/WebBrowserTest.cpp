@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,35 @@ HWND CreateFormWindow() {
   return CreateWindowExW(0, kWindowClass, L"form", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640,
                          480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
+
+// A web server that answers every request with 404 and keeps the paths it was
+// asked for.
+class RecordingServer {
+ public:
+  RecordingServer()
+      : server_([this](const std::string& path, const TServerConnection& client) {
+          Record(path);
+          client.Send(ResponseHead(404, "Content-Type: text/plain\r\nContent-Length: 9\r\n") +
+                      "not found");
+        }) {}
+
+  std::string Url(const std::string& path) const { return server_.Url(path); }
+  std::vector<std::string> Paths() const {
+    const std::lock_guard lock(mutex_);
+    return paths_;
+  }
+
+ private:
+  void Record(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    paths_.push_back(path);
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> paths_;
+  // Last: its connections end before the paths go.
+  TLoopbackHttpServer server_;
+};
 
 class WebBrowserTest : public testing::Test {
  protected:
@@ -142,7 +172,7 @@ class WebBrowserTest : public testing::Test {
   }
 
   const TComScope com_;
-  LoopbackHttpServer server_;
+  RecordingServer server_;
   RecordingClient client_;
   HWND parent_;
   TWebBrowserFactory factory_;
@@ -183,7 +213,7 @@ TEST_F(WebBrowserTest, AnHttpStatusOrARefusedConnectionReachesTheErrorHandler) {
   ASSERT_TRUE(PumpUntil([&] { return ErrorFor(missing); }));
   EXPECT_EQ(StatusOf(missing), 404);
 
-  const std::string refused = "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/";
+  const std::string refused = TLoopbackHttpServer::RefusingUrl("/");
   view_->Navigate(refused);
   ASSERT_TRUE(PumpUntil([&] { return ErrorFor(refused); }));
   // No HTTP status: a failure of the connection itself.
