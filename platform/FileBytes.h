@@ -24,7 +24,8 @@ inline constexpr std::size_t MaxConfigFileBytes = 16 * 1024 * 1024;
 // and renames it over path, so path always holds either the old or the new
 // content. The temporary file has no name while it is written (where the file
 // system allows), so a process killed meanwhile leaves nothing behind. An
-// existing file's permission bits are kept.
+// existing file's permission bits are kept on POSIX; on Windows the new file
+// has the access list that the folder gives its files.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Writes bytes as a new file of the owner's alone at path, replacing a file or

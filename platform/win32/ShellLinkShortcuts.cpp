@@ -17,7 +17,32 @@ bool IsExistingFile(const wchar_t* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// "*.lnk" also matches the short names of longer extensions (".lnk2").
+bool HasLinkExtension(const wchar_t* name) {
+  const std::wstring_view text = name;
+  return text.size() > 4 &&
+         CompareStringOrdinal(text.data() + text.size() - 4, 4, L".lnk", 4, TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
+
+std::vector<std::string> ShortcutFilesIn(const std::string& folder) {
+  std::vector<std::string> links;
+  const std::wstring prefix = WideFromUtf8(folder) + L"\\";
+  WIN32_FIND_DATAW found{};
+  const TFindHandle search = OwnFindHandle(FindFirstFileExW(
+      (prefix + L"*.lnk").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  if (!search) {
+    return links;
+  }
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        HasLinkExtension(found.cFileName)) {
+      links.push_back(Utf8FromWide(prefix + found.cFileName));
+    }
+  } while (FindNextFileW(search.get(), &found));
+  return links;
+}
 
 std::string ShortcutProgram(const std::string& link) {
   const std::wstring path = WideFromUtf8(link);

@@ -21,6 +21,16 @@ inline TKernelHandle OwnHandle(HANDLE handle) {
   return TKernelHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
+struct FindCloser {
+  void operator()(HANDLE search) const { FindClose(search); }
+};
+// A file search; FindFirstFile's INVALID_HANDLE_VALUE becomes nullptr.
+using TFindHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, FindCloser>;
+
+inline TFindHandle OwnFindHandle(HANDLE search) {
+  return TFindHandle(search == INVALID_HANDLE_VALUE ? nullptr : search);
+}
+
 struct RegistryKeyCloser {
   void operator()(HKEY key) const { RegCloseKey(key); }
 };

@@ -59,4 +59,14 @@ TEST_F(ShortcutsTest, NoProgramComesFromWhatIsNoLinkToAnExistingFile) {
   }
 }
 
+TEST_F(ShortcutsTest, TheFolderListsItsLinkFilesAlone) {
+  const std::filesystem::path program = MakeFile("wgqb.exe");
+  const std::filesystem::path link = MakeLink("星樂霧港奇兵錄.lnk", program);
+  MakeFile("notes.txt");
+  MakeFile("old.lnk2");
+  std::filesystem::create_directory(home_.Root() / "folder.lnk");
+  EXPECT_EQ(ShortcutFilesIn(Utf8(home_.Root())), std::vector<std::string>{Utf8(link)});
+  EXPECT_TRUE(ShortcutFilesIn(Utf8(home_.Root() / "missing")).empty());
+}
+
 }  // namespace
