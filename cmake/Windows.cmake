@@ -19,6 +19,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 add_subdirectory(platform)
 add_subdirectory(core)
+add_subdirectory(controls)
 
 # Third-party libraries cross-built from Debian's sources
 # (scripts/build-windows-libraries.sh), linked statically.

@@ -188,10 +188,16 @@ TEST_F(ButtonPaintTest, CaptionTakesTheFontAndItsStateColour) {
   button.SetTxtColorNormal(clRed);
   button.SetTxtOffsetWidth(2);
   const TPainted painted = Paint();
+  // GDI+ under Wine leaves even the stems of small text slightly antialiased.
+#ifdef _WIN32
+  constexpr int kCoverageSlack = 0x20;
+#else
+  constexpr int kCoverageSlack = 0;
+#endif
   bool red = false;
   for (int y = 10; y < 38 && !red; ++y) {
     for (int x = 10; x < 90 && !red; ++x) {
-      red = painted.At(x, y) == clRed;
+      red = NearColour(painted.At(x, y), clRed, kCoverageSlack);
     }
   }
   EXPECT_TRUE(red);
