@@ -35,11 +35,7 @@ target_link_libraries(wgqb_sodium INTERFACE ${SODIUM_LIBRARY})
 # until their folders' own lists do.
 add_library(wgqb_signature STATIC windows/InstallerSignature.cpp)
 target_link_libraries(wgqb_signature PUBLIC wgqb_sodium)
-add_library(wgqb_popup_feed STATIC popup/PopupFeed.cpp popup/PopupHistory.cpp)
-target_link_libraries(wgqb_popup_feed PUBLIC wgqb_ini wgqb_debug pugixml::pugixml)
-# The feed's clock reads local time with POSIX localtime_r, which mingw's
-# time.h offers (over localtime_s) on request.
-target_compile_definitions(wgqb_popup_feed PRIVATE _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+add_subdirectory(popup)
 
 include(CTest)
 if(BUILD_TESTING)
