@@ -24,7 +24,8 @@ struct TRemovalPlan {
 // gives up after a minute (files by name, folders only when empty: nothing is
 // removed recursively), and deletes itself at last (with `privateFolder`, the
 // folder made for it, when there is one). Every path is quoted for the shell,
-// so that it stands for itself whatever it holds.
+// so that it stands for itself whatever it holds. (On Windows a running
+// program's file cannot be deleted, which is the wait.)
 std::string SelfDeleteScriptText(std::uint32_t uninstaller, const std::string& program,
                                  const TRemovalPlan& plan, const std::string& privateFolder);
 

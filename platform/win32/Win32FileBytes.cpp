@@ -1,13 +1,11 @@
 // Configuration files on an NTFS (or Wine's) file system.
 #include "platform/win32/WinApi.h"
 
-#include <algorithm>
-
-#include <atomic>
 #include <system_error>
 #include <vector>
 
 #include "platform/FileBytes.h"
+#include "platform/win32/FileBeside.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Handles.h"
 
@@ -19,33 +17,6 @@ std::string SystemReason(DWORD error) {
 
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
-      return false;
-    }
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-// A name beside path that no file has, made as a new file for writing.
-TKernelHandle CreateFileBeside(const std::wstring& path, std::wstring& created) {
-  static std::atomic<unsigned> counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    created = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-              std::to_wstring(counter++) + L".tmp";
-    TKernelHandle file = OwnHandle(CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr,
-                                               CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr));
-    if (file || GetLastError() != ERROR_FILE_EXISTS) {
-      return file;
-    }
-  }
-  return nullptr;
 }
 
 // The rename replaces a file but never a folder. (ReplaceFileW would keep an
