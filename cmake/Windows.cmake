@@ -19,6 +19,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 add_subdirectory(platform)
 add_subdirectory(core)
+add_subdirectory(controls)
 
 # Third-party libraries cross-built from Debian's sources
 # (scripts/build-windows-libraries.sh), linked statically.
@@ -34,11 +35,7 @@ target_link_libraries(wgqb_sodium INTERFACE ${SODIUM_LIBRARY})
 # until their folders' own lists do.
 add_library(wgqb_signature STATIC windows/InstallerSignature.cpp)
 target_link_libraries(wgqb_signature PUBLIC wgqb_sodium)
-add_library(wgqb_popup_feed STATIC popup/PopupFeed.cpp popup/PopupHistory.cpp)
-target_link_libraries(wgqb_popup_feed PUBLIC wgqb_ini wgqb_debug pugixml::pugixml)
-# The feed's clock reads local time with POSIX localtime_r, which mingw's
-# time.h offers (over localtime_s) on request.
-target_compile_definitions(wgqb_popup_feed PRIVATE _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+add_subdirectory(popup)
 
 # The program's resources: its icon, made of the artwork's PNG icons, and its
 # manifest (DPI awareness, common controls, Windows 10).

@@ -21,7 +21,7 @@ struct TPen {
 // What a backend draws with: one drawing surface in logical pixels (the
 // window's client area, a bitmap's pixels, a paint buffer). TCanvas keeps
 // the font, brush and pen and calls these with them; a backend implements
-// them over its own library (cairo and pango on Linux, GDI on Windows).
+// them over its own library (cairo and pango on Linux, GDI+ on Windows).
 // Everything is drawn with antialiasing at the surface's device scale.
 class ICanvasPeer {
  public:
@@ -71,7 +71,7 @@ class IPaintBufferPeer {
 };
 
 // The host's painting service, chosen when the program is linked (platform/
-// cairo on Linux): a canvas peer that draws into `pixels`, which must outlive
-// it, and the extent of text without any surface.
+// cairo on Linux, platform/win32 on Windows): a canvas peer that draws into
+// `pixels`, which must outlive it, and the extent of text without any surface.
 std::unique_ptr<ICanvasPeer> CanvasPeerOnPixels(TPixels& pixels);
 TSize MeasureTextExtent(const TFont& font, const std::string& text);

@@ -143,25 +143,22 @@ std::unique_ptr<IPaintBufferPeer> TGdiplusCanvas::BeginPaintBuffer(const TRect& 
   return std::make_unique<TGdiplusPaintBuffer>(graphics_, rect, scale_);
 }
 
+// An empty rectangle still gets a pixel to draw on, which never reaches the target.
 TGdiplusPaintBuffer::TGdiplusPaintBuffer(Gdiplus::Graphics& target, const TRect& rect, int scale)
     : target_(target),
       rect_(rect),
       scale_(scale),
-      pixels_({rect.Width() * scale, rect.Height() * scale}, scale),
-      bitmap_(pixels_.Empty() ? nullptr : BitmapOver(pixels_)),
-      graphics_(bitmap_ ? std::make_unique<Gdiplus::Graphics>(bitmap_.get()) : nullptr),
-      canvas_(graphics_ ? *graphics_ : target, scale) {
-  if (graphics_) {
-    PrepareGraphics(*graphics_, scale);
-    graphics_->TranslateTransform(static_cast<Gdiplus::REAL>(-rect.Left),
-                                  static_cast<Gdiplus::REAL>(-rect.Top));
-  }
+      pixels_(rect.IsEmpty() ? TPixels({1, 1}, scale)
+                             : TPixels({rect.Width() * scale, rect.Height() * scale}, scale)),
+      bitmap_(BitmapOver(pixels_)),
+      graphics_(std::make_unique<Gdiplus::Graphics>(bitmap_.get())),
+      canvas_(*graphics_, scale) {
+  PrepareGraphics(*graphics_, scale);
+  graphics_->TranslateTransform(static_cast<Gdiplus::REAL>(-rect.Left),
+                                static_cast<Gdiplus::REAL>(-rect.Top));
 }
 
 void TGdiplusPaintBuffer::SetAlpha(const TRect& rect, std::uint8_t alpha) {
-  if (pixels_.Empty()) {
-    return;
-  }
   graphics_->Flush(Gdiplus::FlushIntentionSync);
   const int left = (std::max(rect.Left, rect_.Left) - rect_.Left) * scale_;
   const int top = (std::max(rect.Top, rect_.Top) - rect_.Top) * scale_;
@@ -180,7 +177,7 @@ void TGdiplusPaintBuffer::End(bool updateTarget) {
     return;
   }
   ended_ = true;
-  if (!updateTarget || pixels_.Empty()) {
+  if (!updateTarget || rect_.IsEmpty()) {
     return;
   }
   graphics_->Flush(Gdiplus::FlushIntentionSync);

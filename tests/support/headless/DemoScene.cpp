@@ -1,7 +1,10 @@
 #include "tests/support/headless/DemoScene.h"
 
+#include <algorithm>
+#include <cstdint>
 #include "platform/Application.h"
-#include "platform/cairo/Surface.h"
+
+#include "platform/Canvas.h"
 
 DemoArtworkForm::DemoArtworkForm() {
   SetBorderStyle(TFormBorderStyle::None);
@@ -18,26 +21,22 @@ DemoArtworkForm::DemoArtworkForm() {
 
 std::unique_ptr<TBitmap> DemoArtworkForm::DrawArtwork(int width, int height) {
   auto artwork = std::make_unique<TBitmap>(width, height);
-  const TSurfacePtr surface(
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(artwork->ScanLine(0)),
-                                          CAIRO_FORMAT_ARGB32, width, height, width * 4));
-  const TCairoPtr context(cairo_create(surface.get()));
-  cairo_t* cr = context.get();
-  const double radius = 40;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, width - radius, radius, radius, -1.5708, 0);
-  cairo_arc(cr, width - radius, height - radius, radius, 0, 1.5708);
-  cairo_arc(cr, radius, height - radius, radius, 1.5708, 3.1416);
-  cairo_arc(cr, radius, radius, radius, 3.1416, 4.7124);
-  cairo_close_path(cr);
-  cairo_clip(cr);
-  cairo_set_source_rgb(cr, 0.1, 0.25, 0.45);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, 0.9, 0.7, 0.2, 0.5);
-  cairo_rectangle(cr, 0, height - 60, width, 60);
-  cairo_fill(cr);
-  cairo_surface_flush(surface.get());
+  TCanvas& canvas = artwork->Canvas();
+  canvas.Brush().Color = RGBColor(26, 64, 115);
+  canvas.FillRoundRect({0, 0, width, height}, 40);
+  // A half-transparent strip along the bottom, inside the rounded outline.
+  constexpr std::uint32_t kStrip = 0x80735A1Au;  // (230, 179, 51) at half alpha, premultiplied
+  for (int y = std::max(height - 60, 0); y < height; ++y) {
+    std::uint32_t* row = artwork->ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t coverage = row[x] >> 24;
+      std::uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        pixel |= ((((kStrip >> shift) & 0xFF) * coverage + 127) / 255) << shift;
+      }
+      row[x] = pixel;
+    }
+  }
   return artwork;
 }
 

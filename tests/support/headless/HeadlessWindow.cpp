@@ -1,12 +1,11 @@
 #include "tests/support/headless/HeadlessWindow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "platform/Canvas.h"
+#include "platform/CanvasPeer.h"
 #include "platform/Messages.h"
-#include "platform/cairo/CairoCanvas.h"
 #include "tests/support/headless/HeadlessBackend.h"
 
 HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, IWindowPeerClient& client,
@@ -102,22 +101,24 @@ void HeadlessWindow::SetLayeredPicture(std::shared_ptr<const TPixels> picture,
                                        std::shared_ptr<const TPixels> picture2x,
                                        std::uint8_t constantAlpha) {
   layeredAlpha_ = constantAlpha;
+  layered2x_ = picture ? std::move(picture2x) : nullptr;
   if (picture == nullptr) {
     layered_.reset();
-    layered2x_.reset();
-    layered2xPixels_.reset();
     return;
   }
-  layered2x_ = picture2x ? SurfaceOver(*picture2x) : nullptr;
-  layered2xPixels_ = std::move(picture2x);
-  const int width = picture->Width();
-  const int height = picture->Height();
-  layered_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  TCairoPtr cr(cairo_create(layered_.get()));
-  cairo_set_source_surface(cr.get(), SurfaceOver(*picture).get(), 0, 0);
-  cairo_paint_with_alpha(cr.get(), constantAlpha / 255.0);
-  cairo_surface_flush(layered_.get());
-  bounds_ = TRect::FromSize(bounds_.Left, bounds_.Top, width, height);
+  layered_ = std::make_unique<TPixels>(*picture);
+  for (int y = 0; y < layered_->Height(); ++y) {
+    std::uint32_t* row = layered_->Row(y);
+    for (int x = 0; x < layered_->Width(); ++x) {
+      std::uint32_t faded = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t channel = (row[x] >> shift) & 0xFF;
+        faded |= ((channel * constantAlpha + 127) / 255) << shift;
+      }
+      row[x] = faded;
+    }
+  }
+  bounds_ = TRect::FromSize(bounds_.Left, bounds_.Top, layered_->Width(), layered_->Height());
 }
 
 void HeadlessWindow::SetColorKey(bool enabled, TColor key) {
@@ -151,43 +152,23 @@ void HeadlessWindow::PlaceNativeChild(INativeChildPeer& child, const TRect& boun
   children_[&child] = {bounds, visible};
 }
 
-cairo_surface_t* HeadlessWindow::Paint() {
+const TPixels& HeadlessWindow::Paint() {
   if (layered_) {
-    return layered_.get();
+    return *layered_;
   }
-  TSize size = ClientSize();
-  if (!surface_ || cairo_image_surface_get_width(surface_.get()) != size.Width ||
-      cairo_image_surface_get_height(surface_.get()) != size.Height) {
-    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(size.Width, 1),
-                                              std::max(size.Height, 1)));
+  const TSize size = ClientSize();
+  painted_ = TPixels({std::max(size.Width, 1), std::max(size.Height, 1)});
+  {
+    const std::unique_ptr<ICanvasPeer> peer = CanvasPeerOnPixels(painted_);
+    TCanvas canvas(peer.get());
+    client_.PeerPaint(canvas, {0, 0, size.Width, size.Height});
   }
-  TCairoPtr cr(cairo_create(surface_.get()));
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr.get());
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-  TCairoCanvas peer(cr.get());
-  TCanvas canvas(&peer);
-  client_.PeerPaint(canvas, {0, 0, size.Width, size.Height});
-  cairo_surface_flush(surface_.get());
   needsPaint_ = false;
-  return surface_.get();
+  return painted_;
 }
-
-namespace {
-
-std::uint32_t PixelOf(cairo_surface_t* surface, int x, int y) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  std::uint32_t pixel = 0;
-  std::memcpy(&pixel, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, 4);
-  return pixel;
-}
-
-}  // namespace
 
 TColor HeadlessWindow::PixelAt(int x, int y) {
-  std::uint32_t argb = PixelOf(Paint(), x, y);
+  std::uint32_t argb = Paint().At(x, y);
   std::uint32_t a = argb >> 24;
   auto unpremultiply = [a](std::uint32_t c) { return a == 0 ? 0u : (c * 255 + a / 2) / a; };
   std::uint8_t r = static_cast<std::uint8_t>(unpremultiply((argb >> 16) & 0xFF));
@@ -197,7 +178,7 @@ TColor HeadlessWindow::PixelAt(int x, int y) {
 }
 
 std::uint8_t HeadlessWindow::AlphaAt(int x, int y) {
-  return PixelOf(Paint(), x, y) >> 24;
+  return Paint().At(x, y) >> 24;
 }
 
 void HeadlessWindow::SimulateMouseDown(TMouseButton button, TPoint client, TShiftState shift) {

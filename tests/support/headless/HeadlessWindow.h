@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/cairo/Surface.h"
+#include "platform/Pixels.h"
 
 class HeadlessBackend;
 
 // A top-level window in memory. It records what the form asks of it, paints
-// the form on a cairo image surface on request, and lets a test play the
+// the form on portable pixels on request, and lets a test play the
 // user and the window manager through the Simulate* calls.
 class HeadlessWindow : public IWindowPeer {
  public:
@@ -67,9 +67,10 @@ class HeadlessWindow : public IWindowPeer {
   bool InTaskbar() const;
   IWindowPeer* Owner() const { return owner_; }
   bool Borderless() const { return borderless_; }
-  cairo_surface_t* LayeredPicture() const { return layered_.get(); }
+  // The picture with the constant alpha applied.
+  const TPixels* LayeredPicture() const { return layered_.get(); }
   // The picture at twice the resolution as given, without the constant alpha.
-  cairo_surface_t* LayeredPicture2x() const { return layered2x_.get(); }
+  const TPixels* LayeredPicture2x() const { return layered2x_.get(); }
   std::uint8_t LayeredAlpha() const { return layeredAlpha_; }
   bool ColorKeyEnabled() const { return colorKeyEnabled_; }
   TColor ColorKey() const { return colorKey_; }
@@ -97,8 +98,8 @@ class HeadlessWindow : public IWindowPeer {
   // glass frames would.
   void SetGlassArea(const TRect& area) { glass_ = area; }
 
-  // Paints the client area now and returns it (ARGB32, owned by the window).
-  cairo_surface_t* Paint();
+  // Paints the client area now and returns it (owned by the window).
+  const TPixels& Paint();
   // The colour of one painted client pixel, 0x00BBGGRR, and its alpha.
   TColor PixelAt(int x, int y);
   std::uint8_t AlphaAt(int x, int y);
@@ -132,9 +133,8 @@ class HeadlessWindow : public IWindowPeer {
   std::uint32_t exStyle_ = 0;
   IWindowPeer* owner_ = nullptr;
   bool borderless_ = false;
-  TSurfacePtr layered_;
-  std::shared_ptr<const TPixels> layered2xPixels_;
-  TSurfacePtr layered2x_;
+  std::unique_ptr<TPixels> layered_;
+  std::shared_ptr<const TPixels> layered2x_;
   std::uint8_t layeredAlpha_ = 255;
   bool colorKeyEnabled_ = false;
   TColor colorKey_ = 0;
@@ -147,7 +147,7 @@ class HeadlessWindow : public IWindowPeer {
   std::vector<int> resizeDrags_;
   int updates_ = 0;
   bool needsPaint_ = false;
-  TSurfacePtr surface_;
+  TPixels painted_;
   TRect glass_;
   std::map<INativeChildPeer*, ChildPlacement> children_;
   bool holdPresentation_ = false;

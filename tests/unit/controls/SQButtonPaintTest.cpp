@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controls/PictureRect.h"
-#include "platform/cairo/CairoCanvas.h"
-#include "platform/cairo/Surface.h"
+#include "platform/CanvasPeer.h"
+#include "platform/Pixels.h"
 #include "tests/unit/controls/ButtonFixture.h"
 #include "tests/unit/controls/TestPictures.h"
 
@@ -18,22 +18,9 @@ constexpr TColor kPicture = RGBColor(200, 0, 0);
 // The form's client area as painted, pixel by pixel (premultiplied ARGB).
 class TPainted {
  public:
-  explicit TPainted(cairo_surface_t* surface) {
-    cairo_surface_flush(surface);
-    width_ = cairo_image_surface_get_width(surface);
-    height_ = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    pixels_.resize(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y) {
-      std::memcpy(&pixels_[static_cast<std::size_t>(y) * width_], data + y * stride,
-                  static_cast<std::size_t>(width_) * 4);
-    }
-  }
+  explicit TPainted(const TPixels& pixels) : pixels_(pixels) {}
 
-  std::uint32_t Raw(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
-  }
+  std::uint32_t Raw(int x, int y) const { return pixels_.At(x, y); }
   // Opaque pixels only: the colour as 0x00BBGGRR.
   TColor At(int x, int y) const {
     const std::uint32_t p = Raw(x, y);
@@ -53,9 +40,7 @@ class TPainted {
   }
 
  private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  TPixels pixels_;
 };
 
 class ButtonPaintTest : public ButtonTest {
@@ -128,19 +113,18 @@ TEST_F(ButtonPaintTest, WithoutAnyPictureOnlyTheCaptionIsDrawn) {
 
 // The form with the caption drawn by hand at (offset, top) of the button.
 TPainted ReferenceCaption(const TSQButton& button, int top) {
-  TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 60));
-  TCairoPtr cr(cairo_create(surface.get()));
-  SetSourceColor(cr.get(), clWhite);
-  cairo_paint(cr.get());
-  cairo_translate(cr.get(), button.Left(), button.Top());
-  cairo_rectangle(cr.get(), 0, 0, button.Width(), button.Height());
-  cairo_clip(cr.get());
-  TCairoCanvas peer(cr.get());
-  TCanvas canvas(&peer);
-  canvas.Font().Assign(button.Font());
-  canvas.Brush().Style = TBrushStyle::Clear;
-  canvas.TextOut(button.TxtOffsetWidth(), top, button.Caption());
-  return TPainted(surface.get());
+  TPixels pixels({200, 60});
+  {
+    const std::unique_ptr<ICanvasPeer> peer = CanvasPeerOnPixels(pixels);
+    peer->FillRect({0, 0, 200, 60}, clWhite);
+    peer->Translate(button.Left(), button.Top());
+    peer->ClipRect({0, 0, button.Width(), button.Height()});
+    TCanvas canvas(peer.get());
+    canvas.Font().Assign(button.Font());
+    canvas.Brush().Style = TBrushStyle::Clear;
+    canvas.TextOut(button.TxtOffsetWidth(), top, button.Caption());
+  }
+  return TPainted(pixels);
 }
 
 struct CaptionTopCase {
@@ -204,10 +188,16 @@ TEST_F(ButtonPaintTest, CaptionTakesTheFontAndItsStateColour) {
   button.SetTxtColorNormal(clRed);
   button.SetTxtOffsetWidth(2);
   const TPainted painted = Paint();
+  // GDI+ under Wine leaves even the stems of small text slightly antialiased.
+#ifdef _WIN32
+  constexpr int kCoverageSlack = 0x20;
+#else
+  constexpr int kCoverageSlack = 0;
+#endif
   bool red = false;
   for (int y = 10; y < 38 && !red; ++y) {
     for (int x = 10; x < 90 && !red; ++x) {
-      red = painted.At(x, y) == clRed;
+      red = NearColour(painted.At(x, y), clRed, kCoverageSlack);
     }
   }
   EXPECT_TRUE(red);

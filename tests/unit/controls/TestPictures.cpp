@@ -7,25 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/cairo/CairoCanvas.h"
-#include "platform/cairo/Surface.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPng.h"
 
 namespace {
-
-TSurfacePtr SolidSurface(int width, int height, TColor colour) {
-  TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  TCairoPtr cr(cairo_create(surface.get()));
-  SetSourceColor(cr.get(), colour);
-  cairo_paint(cr.get());
-  cairo_surface_flush(surface.get());
-  return surface;
-}
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<std::vector<unsigned char>*>(closure);
-  bytes->insert(bytes->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 std::vector<unsigned char> SolidJpegBytes(int width, int height, TColor colour) {
   jpeg_compress_struct info{};
@@ -74,9 +59,8 @@ std::unique_ptr<TBitmap> SolidBitmap(int width, int height, TColor colour) {
 }
 
 std::vector<unsigned char> SolidPngBytes(int width, int height, TColor colour) {
-  std::vector<unsigned char> bytes;
-  cairo_surface_write_to_png_stream(SolidSurface(width, height, colour).get(), AppendBytes, &bytes);
-  return bytes;
+  const std::vector<std::uint8_t> bytes = EncodePng(UniformPixels({width, height}, colour));
+  return {bytes.begin(), bytes.end()};
 }
 
 std::unique_ptr<TPngImage> SolidPng(int width, int height, TColor colour) {
@@ -113,8 +97,7 @@ bool NearColour(TColor a, TColor b, int tolerance) {
 }
 
 TTempFolder::TTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wgqb-controls-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
+  path_ = MakeTemporaryFolder("wgqb-controls-");
 }
 
 TTempFolder::~TTempFolder() {

@@ -107,7 +107,14 @@ TEST(DebugLogTest, AnAddressLosesWhatMayIdentifyThePlayer) {
 TEST(VerifyDeathTest, ABrokenInvariantNamesItselfAndEndsTheProgram) {
   const int windows = 2;
   VERIFY(windows == 2);
-  EXPECT_DEATH(VERIFY(windows == 3), "VERIFY\\(windows == 3\\) failed at .*DebugTest\\.cpp:[0-9]+");
+  // GoogleTest's own regular expressions on Windows have \d but no brackets.
+#ifdef _WIN32
+  constexpr const char* kLine = "\\d+";
+#else
+  constexpr const char* kLine = "[0-9]+";
+#endif
+  EXPECT_DEATH(VERIFY(windows == 3),
+               std::string("VERIFY\\(windows == 3\\) failed at .*DebugTest\\.cpp:") + kLine);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "platform/Form.h"
 #include "platform/Fpu.h"
 #include "platform/Picture.h"
-#include "platform/cairo/Surface.h"
 #include "tests/support/headless/HeadlessApp.h"
 
 namespace {
@@ -242,13 +241,9 @@ TEST_F(FormTest, LayeredWindowTakesItsPicturesSizeAndShowsAlphaTimesOpacity) {
   auto& form = Application().NewForm<TForm>();
   form.SetBounds(40, 50, 1024, 768);
   TBitmap picture(120, 80);
-  {
-    const TSurfacePtr surface(
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.ScanLine(0)),
-                                            CAIRO_FORMAT_ARGB32, 120, 80, 120 * 4));
-    const TCairoPtr cr(cairo_create(surface.get()));
-    cairo_set_source_rgba(cr.get(), 1, 0, 0, 0.5);
-    cairo_paint(cr.get());
+  // Red at half alpha, premultiplied.
+  for (int y = 0; y < 80; ++y) {
+    std::fill(picture.ScanLine(y), picture.ScanLine(y) + 120, 0x80800000u);
   }
 
   EXPECT_FALSE(form.UpdateLayeredWindow(picture, 255)) << "needs the layered style";

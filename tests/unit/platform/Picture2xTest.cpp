@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/Canvas.h"
+#include "platform/CanvasPeer.h"
 #include "platform/Picture.h"
-#include "platform/cairo/CairoCanvas.h"
-#include "platform/cairo/Surface.h"
+#include "platform/Pixels.h"
 #include "tests/unit/platform/PictureFiles.h"
 
 namespace {
@@ -19,30 +18,17 @@ constexpr int kSize = 8;
 class DrawnPicture {
  public:
   DrawnPicture(const TGraphic& graphic, int scale)
-      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize * scale, kSize * scale)) {
-    cairo_surface_set_device_scale(surface_.get(), scale, scale);
-    TCairoPtr context(cairo_create(surface_.get()));
-    TCairoCanvas peer(context.get());
-    TCanvas(&peer).Draw(0, 0, graphic);
-    cairo_surface_flush(surface_.get());
+      : pixels_({kSize * scale, kSize * scale}, scale) {
+    const std::unique_ptr<ICanvasPeer> peer = CanvasPeerOnPixels(pixels_);
+    TCanvas(peer.get()).Draw(0, 0, graphic);
   }
 
   // Device pixel (x, y) as premultiplied ARGB.
-  std::uint32_t Pixel(int x, int y) const {
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel,
-                cairo_image_surface_get_data(surface_.get()) +
-                    y * cairo_image_surface_get_stride(surface_.get()) + x * 4,
-                4);
-    return pixel;
-  }
-  std::uint32_t Centre() const {
-    return Pixel(cairo_image_surface_get_width(surface_.get()) / 2,
-                 cairo_image_surface_get_height(surface_.get()) / 2);
-  }
+  std::uint32_t Pixel(int x, int y) const { return pixels_.At(x, y); }
+  std::uint32_t Centre() const { return Pixel(pixels_.Width() / 2, pixels_.Height() / 2); }
 
  private:
-  TSurfacePtr surface_;
+  TPixels pixels_;
 };
 
 bool IsRed(std::uint32_t pixel) {

@@ -1,8 +1,5 @@
 #include "tests/unit/platform/PictureFiles.h"
 
-#include <cairo.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +10,11 @@
 
 #include <jpeglib.h>
 
-#include "platform/cairo/Surface.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPng.h"
 
 PictureFiles::PictureFiles() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wgqb-pictures-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  folder_ = pattern;
+  folder_ = MakeTemporaryFolder("wgqb-pictures-").string();
 }
 
 PictureFiles::~PictureFiles() {
@@ -29,19 +23,14 @@ PictureFiles::~PictureFiles() {
 }
 
 std::string PictureFiles::HalfTransparentPng(int width, int height, const std::string& name) {
-  TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  {
-    TCairoPtr cr(cairo_create(surface.get()));
-    cairo_set_source_rgba(cr.get(), 1, 0, 0, 1);
-    cairo_rectangle(cr.get(), 0, 0, width / 2, height);
-    cairo_fill(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr.get(), 0, 0, 1, 128 / 255.0);
-    cairo_rectangle(cr.get(), width / 2, 0, width - width / 2, height);
-    cairo_fill(cr.get());
+  // Opaque red on the left half, blue at alpha 128 on the right one.
+  TPixels pixels = UniformPixels({width, height}, RGBColor(0, 0, 255), 128);
+  const TPixels red = UniformPixels({width / 2, height}, RGBColor(255, 0, 0));
+  for (int y = 0; y < red.Height(); ++y) {
+    std::copy(red.Row(y), red.Row(y) + red.Width(), pixels.Row(y));
   }
   std::string path = folder_ + "/" + name;
-  cairo_surface_write_to_png(surface.get(), path.c_str());
+  WritePngFile(pixels, path);
   return path;
 }
 

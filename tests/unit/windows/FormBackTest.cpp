@@ -101,16 +101,16 @@ TEST_F(FormBackTest, OnAScaledDisplayTheArtworkAtTwiceTheResolutionBesideItGoesT
   StartLauncher();
   HeadlessWindow& back = WindowOf(*FormBack);
   ASSERT_NE(back.LayeredPicture2x(), nullptr);
-  EXPECT_EQ(cairo_image_surface_get_width(back.LayeredPicture2x()), 2 * kArtworkWidth);
-  EXPECT_EQ(cairo_image_surface_get_height(back.LayeredPicture2x()), 2 * kArtworkHeight);
-  EXPECT_EQ(cairo_image_surface_get_width(back.LayeredPicture()), kArtworkWidth);
+  EXPECT_EQ(back.LayeredPicture2x()->Width(), 2 * kArtworkWidth);
+  EXPECT_EQ(back.LayeredPicture2x()->Height(), 2 * kArtworkHeight);
+  EXPECT_EQ(back.LayeredPicture()->Width(), kArtworkWidth);
   EXPECT_EQ(FormBack->Width(), kArtworkWidth);
 
   app.Backend().SetDeviceScale(1);
   ShowLayeredImage(*FormBack, SkinImagePath(), SkinImage2xPath(), 100);
   std::filesystem::remove(SkinImage2xPath());
   EXPECT_EQ(back.LayeredPicture2x(), nullptr);
-  EXPECT_EQ(cairo_image_surface_get_width(back.LayeredPicture()), kArtworkWidth);
+  EXPECT_EQ(back.LayeredPicture()->Width(), kArtworkWidth);
 }
 
 TEST_F(FormBackTest, AMissingOrUnfitArtworkAtTwiceTheResolutionLeavesTheArtworkAlone) {

@@ -1,6 +1,5 @@
 #include "tests/unit/windows/LauncherFixture.h"
 
-#include <cairo.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,7 +10,7 @@
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
-#include "platform/cairo/Surface.h"
+#include "tests/support/TestPng.h"
 
 namespace fs = std::filesystem;
 
@@ -79,11 +78,7 @@ void LauncherTest::WriteArtwork2x(int width, int height) {
 
 void LauncherTest::WriteArtworkFile(const std::string& file, int width, int height) {
   ReplaceFile(file, [&](const fs::path& path) {
-    TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    TCairoPtr cr(cairo_create(surface.get()));
-    cairo_set_source_rgba(cr.get(), 0.2, 0.3, 0.6, 0.5);
-    cairo_paint(cr.get());
-    cairo_surface_write_to_png(surface.get(), path.c_str());
+    WritePngFile(UniformPixels({width, height}, RGBColor(51, 77, 153), 128), path);
   });
 }
 
