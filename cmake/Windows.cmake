@@ -33,9 +33,10 @@ target_link_libraries(wgqb_sodium INTERFACE ${SODIUM_LIBRARY})
 
 # The parts of the application's folders that build for Windows as they are,
 # until their folders' own lists do.
-add_library(wgqb_signature STATIC windows/InstallerSignature.cpp)
-target_link_libraries(wgqb_signature PUBLIC wgqb_sodium)
 add_subdirectory(popup)
+add_subdirectory(assets)
+add_subdirectory(windows)
+add_subdirectory(uninstall)
 
 # The program's resources: its icon, made of the artwork's PNG icons, and its
 # manifest (DPI awareness, common controls, Windows 10).
@@ -60,6 +61,8 @@ target_include_directories(wgqb_win32_resources PRIVATE ${CMAKE_BINARY_DIR}/reso
 set_source_files_properties(app/wgqb.rc PROPERTIES OBJECT_DEPENDS
   "${WGQB_ICON};${CMAKE_SOURCE_DIR}/app/wgqb.manifest")
 add_dependencies(wgqb_win32_resources wgqb_icon)
+
+add_subdirectory(app)
 
 include(CTest)
 if(BUILD_TESTING)

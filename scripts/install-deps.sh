@@ -28,7 +28,7 @@ libxext-dev
 ca-certificates openssl
 mutter xwayland
 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-wine wine64 wine64-preloader
+wine wine64 wine64-preloader file
 autoconf automake libtool locales
 "
 SOURCES_FILE=/etc/apt/sources.list.d/wgqb-deb-src.sources
