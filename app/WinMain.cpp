@@ -14,7 +14,8 @@
 #include "platform/Application.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Backend.h"
-#include "platform/win32/Win32TrayFactory.h"
+#include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32NativeChildren.h"
 
 namespace {
 
@@ -36,9 +37,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetCommandLine(CommandLineArguments());
   // The settings come first, in every mode: this also creates the data folder.
   LoadLanderConfig();
+  // The browser control lives in this thread's single-threaded apartment.
+  const TComScope com;
   try {
     Application().InstallBackend(
-        std::make_unique<TWin32Backend>(std::make_unique<TWin32TrayFactory>()));
+        std::make_unique<TWin32Backend>(std::make_unique<TWin32NativeChildren>()));
   } catch (const std::exception& error) {
     MessageBoxW(nullptr, WideFromUtf8(error.what()).c_str(), L"wgqb", MB_OK | MB_ICONERROR);
     return 1;
