@@ -27,9 +27,11 @@ bool IsFile(const std::string& path) {
 }
 
 // The folder that keeps the web session (cookies stay, so the player stays
-// logged in).
+// logged in). Without a data folder the session keeps nothing.
 void InitializeLauncher() {
-  TEmbeddedWB::SetDataFolder(DataDir() + "WebSession");
+  if (const std::string dataFolder = DataDir(); !dataFolder.empty()) {
+    TEmbeddedWB::SetDataFolder(dataFolder + "WebSession");
+  }
 }
 
 }  // namespace

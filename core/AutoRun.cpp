@@ -2,22 +2,16 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/AutoStart.h"
-
-namespace {
-
-// The installed launcher in the data folder, not necessarily the running copy.
-TAutoStartCommand AutoRunCommand() {
-  return {DataDir() + LanderExeName, {"/autorun"}};
-}
-
-}  // namespace
+#include "platform/ExecutableFile.h"
 
 void AddAutoRun(const std::string& name) {
   const std::string& entryName = name.empty() ? kApplicationTitle : name;
-  if (AutoStartEntryActive(entryName)) {
+  // The installed launcher in the data folder, not necessarily the running copy.
+  const std::string dataFolder = DataDir();
+  if (dataFolder.empty() || AutoStartEntryActive(entryName)) {
     return;
   }
-  WriteAutoStartEntry(entryName, AutoRunCommand());
+  WriteAutoStartEntry(entryName, {dataFolder + ExecutableFileName(LanderExeName), {"/autorun"}});
 }
 
 bool IsAutoRunSet() {

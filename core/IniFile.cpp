@@ -2,6 +2,7 @@
 
 #include "core/IniStore.h"
 #include "core/IntegerText.h"
+#include "core/TextEncoding.h"
 #include "platform/Debug.h"
 
 namespace {
@@ -28,6 +29,22 @@ bool IsValidKeyName(std::string_view key) {
          key.find('=') == std::string_view::npos && key.front() != '[' && key.front() != ';';
 }
 
+// The strings of no file: every key takes its default.
+class TNoFile : public TIniSnapshot {
+ public:
+  std::string ReadString(std::string_view, std::string_view, std::string_view defaultValue,
+                         std::size_t bufferUnits) const override {
+    return TruncateToUtf16Units(defaultValue, bufferUnits == 0 ? 0 : bufferUnits - 1);
+  }
+};
+
+std::unique_ptr<const TIniSnapshot> ReadSnapshot(const std::string& fileName) {
+  if (fileName.empty()) {
+    return std::make_unique<TNoFile>();
+  }
+  return ReadIniSnapshot(fileName);
+}
+
 std::string ApplyHexPrefixRule(std::string text) {
   if (text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     return "$" + text.substr(2);
@@ -36,6 +53,8 @@ std::string ApplyHexPrefixRule(std::string text) {
 }
 
 }  // namespace
+
+TMemIniFile::TMemIniFile(const std::string& fileName) : snapshot_(ReadSnapshot(fileName)) {}
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferUnits) const {
@@ -67,6 +86,10 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 }
 
 bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (fileName_.empty()) {
+    dbgln_if(DebugArea::Settings, "[", section, "] ", key, " is not written: no data folder");
+    return false;
+  }
   if (!IsValidSectionName(section) || !IsValidKeyName(key) || HasLineBreakOrNul(value)) {
     dbgln_if(DebugArea::Settings, "[", section, "] ", key, " is not written to ", fileName_,
              ": an invalid name, or a value with a line break");

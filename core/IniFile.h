@@ -15,10 +15,11 @@ inline constexpr std::size_t IniBufferUnits = 2048;
 // core/IniStore.h), with the private-profile rules: names match without regard to ASCII case,
 // blanks around names and values are trimmed, matching quotes around a value are removed, the first
 // matching section and key win, lines starting with ";" are comments. A
-// missing or unreadable file gives the defaults.
+// missing or unreadable file gives the defaults, and so does an empty name,
+// which names no file.
 class TMemIniFile {
  public:
-  explicit TMemIniFile(const std::string& fileName) : snapshot_(ReadIniSnapshot(fileName)) {}
+  explicit TMemIniFile(const std::string& fileName);
 
   // The value, or the default when the key is missing, cut to fit a buffer
   // of bufferUnits UTF-16 units. A key present with an empty value gives "".
@@ -63,9 +64,10 @@ class TIniFile {
   // An integer value with default 0 or 1; any nonzero value is true.
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // False when nothing was written: an invalid name, a value with a line
-  // break or NUL (it would add lines of its own), a file that exists but
-  // cannot be read (rewriting it would lose its content), or a failed write.
+  // False when nothing was written: no file name, an invalid name, a value
+  // with a line break or NUL (it would add lines of its own), a file that
+  // exists but cannot be read (rewriting it would lose its content), or a
+  // failed write.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int value);
 

@@ -5,6 +5,7 @@
 
 #include "platform/Debug.h"
 #include "platform/ExecutableFile.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -13,17 +14,35 @@ constexpr const char* kGameCode = "wgqb";
 constexpr const char* kProgramGroup = "星樂遊戲中心";
 constexpr const char* kLanderIni = "lander.ini";
 constexpr const char* kUpgradeIni = "UpGrade.ini";
-constexpr const char* kSkinImage = "Skin/loginback.png";
-constexpr const char* kSkinImage2x = "Skin/loginback@2x.png";
+constexpr const char* kSkinFolder = "Skin";
+constexpr const char* kSkinImage = "loginback.png";
+constexpr const char* kSkinImage2x = "loginback@2x.png";
+constexpr const char* kInstallerStem = "Setup_tolu9rvk";
 
 // A folder that cannot be made shows up as a failure of the file operation
 // that needs it; only the log tells why.
 void CreateFolders(const std::string& path) {
   std::error_code error;
-  std::filesystem::create_directories(path, error);
+  std::filesystem::create_directories(PathFromUtf8(path), error);
   if (error) {
     dbgln_if(DebugArea::Settings, "cannot make the folder ", path, ": ", error.message());
   }
+}
+
+// name in folder; no folder names no file.
+std::string In(const std::string& folder, const std::string& name) {
+  return folder.empty() ? std::string() : folder + name;
+}
+
+// The folder below parent, created with any missing level; none without a
+// parent.
+std::string CreatedFolderBelow(const std::string& parent, const std::string& relative) {
+  if (parent.empty()) {
+    return {};
+  }
+  const std::string folder = parent + relative;
+  CreateFolders(folder);
+  return IncludeTrailingPathDelimiter(folder);
 }
 
 }  // namespace
@@ -36,7 +55,8 @@ std::string IncludeTrailingPathDelimiter(std::string path) {
 }
 
 std::string GetSpecialFolderDir(int csidl) {
-  return IncludeTrailingPathDelimiter(QueryShellFolder(csidl));
+  const std::string folder = QueryShellFolder(csidl);
+  return folder.empty() ? folder : IncludeTrailingPathDelimiter(folder);
 }
 
 std::string DesktopDir() {
@@ -48,21 +68,17 @@ std::string StartMenuDir(bool perUser) {
 }
 
 std::string ProgramGroupDir(bool perUser) {
-  const std::string programs = QueryShellFolder(perUser ? Csidl::Programs : Csidl::CommonPrograms);
-  const std::string group = IncludeTrailingPathDelimiter(programs) + kProgramGroup;
-  CreateFolders(group);
-  return IncludeTrailingPathDelimiter(group);
+  return CreatedFolderBelow(GetSpecialFolderDir(perUser ? Csidl::Programs : Csidl::CommonPrograms),
+                            kProgramGroup);
 }
 
 std::string DataDir() {
-  const std::string folder =
-      GetSpecialFolderDir(Csidl::CommonAppData) + kDataFolderParent + PathDelim + kGameCode;
-  CreateFolders(folder);
-  return IncludeTrailingPathDelimiter(folder);
+  return CreatedFolderBelow(GetSpecialFolderDir(Csidl::CommonAppData),
+                            std::string(kDataFolderParent) + PathDelim + kGameCode);
 }
 
 std::string IniFilePath(bool upgradeRecord) {
-  return DataDir() + (upgradeRecord ? kUpgradeIni : kLanderIni);
+  return In(DataDir(), upgradeRecord ? kUpgradeIni : kLanderIni);
 }
 
 std::string ExecutablePath() {
@@ -75,17 +91,29 @@ std::string ExecutableDir() {
 }
 
 std::string SkinImagePath() {
-  return ExecutableDir() + kSkinImage;
+  return ExecutableDir() + kSkinFolder + PathDelim + kSkinImage;
 }
 
 std::string SkinImage2xPath() {
-  return ExecutableDir() + kSkinImage2x;
+  return ExecutableDir() + kSkinFolder + PathDelim + kSkinImage2x;
+}
+
+std::string AnimateExeName() {
+  return ExecutableFileName(std::string(kGameCode) + "Animate");
+}
+
+std::string IconTipsExeName() {
+  return ExecutableFileName(std::string(kGameCode) + "IconTips");
 }
 
 std::string AnimateExePath() {
-  return DataDir() + kGameCode + "Animate";
+  return In(DataDir(), AnimateExeName());
 }
 
 std::string IconTipsExePath() {
-  return DataDir() + kGameCode + "IconTips";
+  return In(DataDir(), IconTipsExeName());
+}
+
+std::string InstallerFileName() {
+  return ExecutableFileName(kInstallerStem);
 }

@@ -9,12 +9,17 @@
 // Paths of every file and folder the launcher reads, writes, creates or
 // removes. Folders come back with exactly one trailing delimiter, files with
 // none. Nothing is cached: every call asks the environment again.
+//
+// A shell folder that the host cannot name gives an empty text, and so does
+// every folder and file below it: the caller reads defaults from no file and
+// writes, creates or removes nothing. (Names appended to an empty folder
+// would point below the root of the current drive.)
 
 // path with a delimiter appended unless it already ends with one.
 std::string IncludeTrailingPathDelimiter(std::string path);
 
-// The shell folder with a trailing delimiter ("/" alone when the folder is
-// unknown). Creates nothing.
+// The shell folder with a trailing delimiter; empty when the host has none.
+// Creates nothing.
 std::string GetSpecialFolderDir(int csidl);
 
 std::string DesktopDir();
@@ -31,15 +36,23 @@ std::string DataDir();
 // UpGrade.ini when upgradeRecord, else lander.ini, directly in DataDir.
 std::string IniFilePath(bool upgradeRecord);
 
-// The launcher artwork "Skin/loginback.png" beside the running executable
-// (its real path, not the current folder).
+// The launcher artwork "Skin/loginback.png" (with the host's delimiter)
+// beside the running executable (its real path, not the current folder).
 std::string SkinImagePath();
 // The same artwork at twice the resolution, for scaled displays; optional.
 std::string SkinImage2xPath();
 
-// The auxiliary programs in the data folder, named from the fixed game code.
+// The auxiliary programs in the data folder, named from the fixed game code
+// ("wgqbAnimate", "wgqbIconTips", with ".exe" on Windows).
+std::string AnimateExeName();
+std::string IconTipsExeName();
 std::string AnimateExePath();
 std::string IconTipsExePath();
+
+// The installer that an update downloads beside the executable:
+// "Setup_tolu9rvk", with ".exe" on Windows. Partial downloads add ".part" and
+// a suffix to it.
+std::string InstallerFileName();
 
 // The real path of the running executable, and its folder with a trailing
 // delimiter.
@@ -56,7 +69,8 @@ void OpenUrlInBrowser(THandle owner, const std::string& url);
 // Makes the session start the launcher installed in the data folder with
 // "/autorun", under name (empty: the application title). An entry of that
 // name that is already there stays as it is, whatever it runs; one that the
-// desktop has turned off counts as none and is replaced.
+// desktop has turned off counts as none and is replaced. Nothing without a
+// data folder.
 void AddAutoRun(const std::string& name);
 
 // Whether the session starts an entry named after the application title,

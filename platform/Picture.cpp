@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+
+#include "platform/FileBytes.h"
+#include "platform/PathDelimiter.h"
 
 namespace {
 
 std::string LowerExtension(const std::string& path) {
   auto dot = path.find_last_of('.');
-  auto slash = path.find_last_of('/');
+  // std::filesystem's '/' counts on every host.
+  auto slash = path.find_last_of(std::string{'/', PathDelim});
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
     return {};
   }
@@ -32,11 +34,11 @@ std::unique_ptr<TGraphic> GraphicForExtension(const std::string& ext) {
 }  // namespace
 
 std::vector<std::uint8_t> ReadPictureFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const FileContent file = ReadConfigFile(path);
+  if (file.outcome != ReadOutcome::Read) {
     throw EInvalidGraphic("Cannot open file \"" + path + "\"");
   }
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return {file.bytes.begin(), file.bytes.end()};
 }
 
 int TGraphic::Width() const {

@@ -7,29 +7,34 @@
 #include "core/uPublicUnit.h"
 #include "platform/Installation.h"
 #include "platform/ProtectedFolders.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Names relative to the program's folder, with "/" between folders.
 constexpr const char* kSkinFolder = "Skin";
 constexpr const char* kArtwork = "Skin/loginback.png";
 constexpr const char* kArtwork2x = "Skin/loginback@2x.png";
-constexpr const char* kInstallerDownload = "Setup_tolu9rvk";
-// A download that was broken off leaves its partial file under this prefix.
-constexpr const char* kPartialDownload = "Setup_tolu9rvk.part";
 constexpr const char* kWebSession = "WebSession";
 // The installer's lock, which it keeps in the data folder.
 constexpr const char* kInstallerLock = ".setup.lock";
 
 std::string FileName(const std::string& path) {
-  return fs::path(path).filename().string();
+  return Utf8FromPath(PathFromUtf8(path).filename());
 }
 
-// The same folder, whatever links lead to either.
-bool IsDataFolder(const std::string& folder) {
+// A download that was broken off leaves its partial file under this prefix.
+std::string PartialDownloadPrefix() {
+  return InstallerFileName() + ".part";
+}
+
+// The same folder, whatever links lead to either; no folder is none.
+bool IsDataFolder(const fs::path& folder) {
+  const std::string dataFolder = DataDir();
   std::error_code error;
-  return fs::equivalent(folder, DataDir(), error);
+  return !dataFolder.empty() && fs::equivalent(folder, PathFromUtf8(dataFolder), error);
 }
 
 // The names, relative to the program's folder, of the files the launcher
@@ -39,14 +44,14 @@ struct TOwnedNames {
   std::set<std::string> Trees;
 
   bool OwnsFile(const std::string& relative) const {
-    return Files.contains(relative) || relative.starts_with(kPartialDownload);
+    return Files.contains(relative) || relative.starts_with(PartialDownloadPrefix());
   }
 };
 
-TOwnedNames OwnedNames(const std::string& folder, const std::string& executable) {
+TOwnedNames OwnedNames(const fs::path& folder, const std::string& executable) {
   const std::string program = FileName(executable);
-  TOwnedNames owned{{program, kArtwork, kArtwork2x, kInstallerDownload, program + ".ini",
-                     FileName(AnimateExePath()), FileName(IconTipsExePath())},
+  TOwnedNames owned{{program, kArtwork, kArtwork2x, InstallerFileName(), program + ".ini",
+                     AnimateExeName(), IconTipsExeName()},
                     {}};
   for (const std::string& file : HostFilesBesideProgram()) {
     owned.Files.insert(file);
@@ -64,11 +69,12 @@ TOwnedNames OwnedNames(const std::string& folder, const std::string& executable)
 
 // Whether every entry below `folder` is one the launcher owns: one of its
 // files, something inside one of its trees, or a folder. Links are foreign.
-bool HoldsOnlyOwned(const std::string& folder, const TOwnedNames& owned) {
+bool HoldsOnlyOwned(const fs::path& folder, const TOwnedNames& owned) {
   std::error_code error;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const std::string relative = it->path().lexically_relative(folder).generic_string();
+    const std::u8string generic = it->path().lexically_relative(folder).generic_u8string();
+    const std::string relative(generic.begin(), generic.end());
     const fs::file_status status = it->symlink_status(error);
     if (fs::is_directory(status)) {
       if (owned.Trees.contains(relative)) {
@@ -91,40 +97,46 @@ fs::file_type TypeOf(const fs::path& path) {
 // Everything below `folder` as it is now, links not followed: its files by
 // name, and its folders with `folder` itself, each below the ones after it.
 void AddEverythingIn(const fs::path& folder, TRemovalPlan& plan) {
-  std::vector<std::string> folders{folder.string()};
+  std::vector<std::string> folders{Utf8FromPath(folder)};
   std::error_code error;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (TypeOf(it->path()) == fs::file_type::directory) {
-      folders.push_back(it->path().string());
+      folders.push_back(Utf8FromPath(it->path()));
     } else {
-      plan.Files.push_back(it->path().string());
+      plan.Files.push_back(Utf8FromPath(it->path()));
     }
   }
   plan.EmptyFolders.insert(plan.EmptyFolders.end(), folders.rbegin(), folders.rend());
 }
 
+// The relative name with the host's delimiters.
+fs::path Below(const fs::path& folder, const std::string& relative) {
+  return (folder / PathFromUtf8(relative)).make_preferred();
+}
+
 TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
   TRemovalPlan plan;
   for (const std::string& name : owned.Files) {
-    if (TypeOf(folder / name) == fs::file_type::regular) {
-      plan.Files.push_back((folder / name).string());
+    if (TypeOf(Below(folder, name)) == fs::file_type::regular) {
+      plan.Files.push_back(Utf8FromPath(Below(folder, name)));
     }
   }
+  const std::string partial = PartialDownloadPrefix();
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.starts_with(kPartialDownload) && TypeOf(it->path()) == fs::file_type::regular) {
-      plan.Files.push_back(it->path().string());
+    const std::string name = Utf8FromPath(it->path().filename());
+    if (name.starts_with(partial) && TypeOf(it->path()) == fs::file_type::regular) {
+      plan.Files.push_back(Utf8FromPath(it->path()));
     }
   }
   for (const std::string& name : owned.Trees) {
-    if (TypeOf(folder / name) == fs::file_type::directory) {
-      AddEverythingIn(folder / name, plan);
+    if (TypeOf(Below(folder, name)) == fs::file_type::directory) {
+      AddEverythingIn(Below(folder, name), plan);
     }
   }
-  if (TypeOf(folder / kSkinFolder) == fs::file_type::directory) {
-    plan.EmptyFolders.push_back((folder / kSkinFolder).string());
+  if (TypeOf(Below(folder, kSkinFolder)) == fs::file_type::directory) {
+    plan.EmptyFolders.push_back(Utf8FromPath(Below(folder, kSkinFolder)));
   }
   return plan;
 }
@@ -132,9 +144,9 @@ TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
 }  // namespace
 
 TRemovalPlan PlanProgramRemoval(const std::string& executable) {
-  const std::string folder = fs::path(executable).parent_path().string();
+  const fs::path folder = PathFromUtf8(executable).parent_path();
   const TOwnedNames owned = OwnedNames(folder, executable);
-  if (IsProtectedFolder(folder) || !HoldsOnlyOwned(folder, owned)) {
+  if (IsProtectedFolder(Utf8FromPath(folder)) || !HoldsOnlyOwned(folder, owned)) {
     return OwnFilesOnly(folder, owned);
   }
   TRemovalPlan plan;
@@ -142,7 +154,7 @@ TRemovalPlan PlanProgramRemoval(const std::string& executable) {
   // The data folder's parent is the platform's, shared with its other
   // games: it goes with the last of them.
   if (IsDataFolder(folder)) {
-    plan.EmptyFolders.push_back(fs::path(folder).parent_path().string());
+    plan.EmptyFolders.push_back(Utf8FromPath(folder.parent_path()));
   }
   return plan;
 }

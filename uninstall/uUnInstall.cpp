@@ -18,6 +18,7 @@
 #include "platform/Processes.h"
 #include "platform/SelfDeleteScript.h"
 #include "platform/Shortcuts.h"
+#include "platform/Utf8Path.h"
 #include "uninstall/ProgramRemoval.h"
 #include "uninstall/UninstallRun.h"
 
@@ -40,7 +41,7 @@ constexpr int kKillRounds = 30;
 constexpr auto kKillPause = 100ms;
 
 std::string FileName(const std::string& path) {
-  return fs::path(path).filename().string();
+  return Utf8FromPath(PathFromUtf8(path).filename());
 }
 
 bool Ask(const char* text) {
@@ -65,13 +66,17 @@ bool EndOtherCopies(const std::string& name) {
 }
 
 // The shortcuts directly in `folder` whose program has the launcher's file
-// name (in any ASCII case) and still exists.
+// name (in any ASCII case) and still exists; none without a folder.
 std::vector<std::string> LauncherShortcutsIn(const std::string& folder, const std::string& own) {
   std::vector<std::string> links;
+  if (folder.empty()) {
+    return links;
+  }
   for (const std::string& link : ShortcutFilesIn(folder)) {
     const std::string target = ResolveShortcutTarget(link);
     std::error_code error;
-    if (!target.empty() && fs::exists(target, error) && AsciiLower(FileName(target)) == own) {
+    if (!target.empty() && fs::exists(PathFromUtf8(target), error) &&
+        AsciiLower(FileName(target)) == own) {
       links.push_back(link);
     }
   }
@@ -79,9 +84,9 @@ std::vector<std::string> LauncherShortcutsIn(const std::string& folder, const st
 }
 
 // A file that cannot be removed stays; the uninstall goes on.
-void RemoveFile(const fs::path& path) {
+void RemoveFile(const std::string& path) {
   std::error_code error;
-  fs::remove(path, error);
+  fs::remove(PathFromUtf8(path), error);
   if (error) {
     dbgln_if(DebugArea::Uninstall, "cannot remove ", path, ": ", error.message());
   }
@@ -96,9 +101,12 @@ void RemoveDesktopShortcuts(const std::string& own) {
 
 void RemoveProgramGroup(bool perUser) {
   const std::string group = ProgramGroupDir(perUser);
+  if (group.empty()) {
+    return;
+  }
   const std::string sub = group + kApplicationTitle;
   std::error_code error;
-  if (fs::is_directory(sub, error)) {
+  if (fs::is_directory(PathFromUtf8(sub), error)) {
     DeleteDirectoryTree(sub);
   }
   const std::string groupFolder = group.substr(0, group.size() - 1);
@@ -123,7 +131,9 @@ void RemoveRegistryEntries() {
 }
 
 void DeleteLanderIni() {
-  RemoveFile(IniFilePath(false));
+  if (const std::string ini = IniFilePath(false); !ini.empty()) {
+    RemoveFile(ini);
+  }
 }
 
 void TellFileSystemFailure(const std::string& path, const std::string& reason) {
@@ -139,7 +149,7 @@ bool StartSelfDeleteScript(const TUninstallRun& run) {
     return false;
   }
   const TScriptFolder& place = std::get<TScriptFolder>(folder);
-  const std::string path = (fs::path(place.Path) / name).string();
+  const std::string path = Utf8FromPath(PathFromUtf8(place.Path) / PathFromUtf8(name));
   const std::string text =
       SelfDeleteScriptText(run.ProcessId, run.Executable, PlanProgramRemoval(run.Executable),
                            place.MadeForIt ? place.Path : "");

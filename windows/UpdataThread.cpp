@@ -10,13 +10,13 @@
 #include "platform/Debug.h"
 #include "platform/FileBytes.h"
 #include "platform/ProcessStart.h"
+#include "platform/Utf8Path.h"
 #include "windows/InstallerSignature.h"
 #include "windows/StaleDownloads.h"
 
 namespace {
 
 constexpr std::size_t kVersionFileLimit = 1024 * 1024;
-constexpr const char* kInstallerName = "Setup_tolu9rvk";
 
 bool IsNewerThanBuildAndRecord(const std::string& version) {
   const int newVersion = VersionNumber(version);
@@ -30,7 +30,7 @@ bool IsUpdateWanted(const std::string& currentVersion, const std::string& upgrad
 
 void MakeExecutable(const std::string& path) {
   std::error_code error;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
+  std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_exec,
                                std::filesystem::perm_options::add, error);
   if (error) {
     dbgln_if(DebugArea::Update, "cannot make the installer executable: ", error.message());
@@ -50,8 +50,7 @@ TUpdataThread::TUpdataThread(IUpdateWindows& windows, TUpdateSettings settings)
 }
 
 void TUpdataThread::Execute() {
-  RemoveStaleDownloads(std::filesystem::path(FSettings.ExecutablePath).parent_path(),
-                       kInstallerName,
+  RemoveStaleDownloads(PathFromUtf8(FSettings.ExecutablePath).parent_path(), InstallerFileName(),
                        std::filesystem::file_time_type::clock::now() - kStaleDownloadAge);
   const std::optional<TOffer> offer = FetchOffer();
   if (!offer || !IsUpdateWanted(offer->CurrentVersion, offer->UpgradeRange)) {
@@ -117,12 +116,13 @@ std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
     dbgln_if(DebugArea::Update, "cannot save the version file as ", copyPath);
   }
   std::error_code ignored;
-  std::filesystem::remove(copyPath, ignored);
+  std::filesystem::remove(PathFromUtf8(copyPath), ignored);
   return offer;
 }
 
 std::string TUpdataThread::InstallerPath() const {
-  return std::filesystem::path(FSettings.ExecutablePath).replace_filename(kInstallerName).string();
+  return Utf8FromPath(
+      PathFromUtf8(FSettings.ExecutablePath).replace_filename(PathFromUtf8(InstallerFileName())));
 }
 
 // Only an installer signed with the configured key is kept; any other is
@@ -140,7 +140,7 @@ TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) c
   std::error_code ignored;
   if (*FCancelled) {
     if (received) {
-      std::filesystem::remove(installer, ignored);
+      std::filesystem::remove(PathFromUtf8(installer), ignored);
     }
     return TDownload::Cancelled;
   }
@@ -152,12 +152,12 @@ TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) c
   // The signature holds only for the version it was made for, so a genuine
   // installer offered under another number fails here. The record is read
   // again: another launcher may have updated meanwhile.
-  if (!IsInstallerSignatureValid(installer, offer.CurrentVersion, offer.Signature,
+  if (!IsInstallerSignatureValid(PathFromUtf8(installer), offer.CurrentVersion, offer.Signature,
                                  FSettings.PublicKey) ||
       !IsNewerThanBuildAndRecord(offer.CurrentVersion)) {
     dbgln_if(DebugArea::Update, "installer offered as version ", offer.CurrentVersion,
              " is not signed as that version with UpdatePublicKey, or no longer newer: removed");
-    std::filesystem::remove(installer, ignored);
+    std::filesystem::remove(PathFromUtf8(installer), ignored);
     return TDownload::Failed;
   }
   MakeExecutable(installer);

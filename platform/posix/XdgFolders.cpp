@@ -1,8 +1,6 @@
-// The shell folders of the Linux host: XDG base and user folders.
+// The XDG base and user folders of the Linux host.
 
 #include "platform/posix/XdgFolders.h"
-
-#include "platform/ShellFolders.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -144,21 +142,4 @@ std::vector<std::string> XdgUserDirs() {
     folders.push_back(dir.Path);
   }
   return folders;
-}
-
-std::string QueryShellFolder(int csidl) {
-  switch (csidl) {
-    case Csidl::CommonAppData:
-      return XdgDataHome();
-    case Csidl::DesktopDirectory:
-      return XdgDesktopDir();
-    case Csidl::StartMenu:
-    case Csidl::Programs:
-      return XdgDataHome() + "/applications";
-    case Csidl::CommonStartMenu:
-    case Csidl::CommonPrograms:
-      return FirstXdgDataDir() + "/applications";
-    default:
-      return {};
-  }
 }

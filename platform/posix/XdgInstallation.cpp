@@ -15,8 +15,11 @@ std::vector<std::string> HostFilesBesideProgram() {
 }
 
 void RemoveUninstallEntry(const std::string& title) {
-  const std::filesystem::path entry =
-      std::filesystem::path(QueryShellFolder(Csidl::CommonStartMenu)) / (title + ".desktop");
+  const std::string menu = QueryShellFolder(Csidl::CommonStartMenu);
+  if (menu.empty()) {
+    return;
+  }
+  const std::filesystem::path entry = std::filesystem::path(menu) / (title + ".desktop");
   std::error_code error;
   std::filesystem::remove(entry, error);
   if (error) {

@@ -60,8 +60,8 @@ TEST_F(PathsTest, RootFolderGetsNoSecondDelimiter) {
   EXPECT_EQ(GetSpecialFolderDir(Csidl::CommonAppData), "/");
 }
 
-TEST_F(PathsTest, UnknownShellFolderIsTheBareDelimiter) {
-  EXPECT_EQ(GetSpecialFolderDir(5), "/");
+TEST_F(PathsTest, UnknownShellFolderNamesNoFolder) {
+  EXPECT_EQ(GetSpecialFolderDir(5), "");
 }
 
 TEST_F(PathsTest, IniFilesLieDirectlyInTheDataFolder) {
