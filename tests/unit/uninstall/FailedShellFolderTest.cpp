@@ -90,7 +90,8 @@ class FailedShellFolderTest : public testing::Test {
   }
 
   void Uninstall() {
-    const TUninstallRun run{Utf8FromPath(program_), 4321, [](const std::string&) {}};
+    const TUninstallRun run{Utf8FromPath(program_), 4321,
+                            [](const std::string& script) { fs::remove(PathFromUtf8(script)); }};
     RunUninstall(run);
   }
 

@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "core/uPublicUnit.h"
+#include "platform/Utf8Path.h"
 #include "popup/PopupHistory.h"
 #include "tests/support/headless/FakeBrowserTray.h"
 #include "tests/support/headless/HeadlessApp.h"
@@ -25,7 +26,7 @@ class FormWebPopupTest : public testing::Test {
     fakes_ = children.get();
     app.Backend().SetNativeChildFactory(std::move(children));
     app.Backend().SetScreen({0, 0, 1366, 768}, {0, 0, 1366, 728});
-    std::filesystem::remove(IniFilePath(false));
+    std::filesystem::remove(PathFromUtf8(IniFilePath(false)));
   }
 
   TFormWebPopup& Open(const std::string& url, std::int32_t delay, std::int32_t id = 7) {

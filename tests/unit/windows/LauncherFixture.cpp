@@ -10,6 +10,7 @@
 #include "core/CommandLine.h"
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TestPng.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ void LauncherTest::Configure(const std::map<std::string, std::string>& settings,
   for (const auto& [key, value] : settings) {
     values[key] = value;
   }
-  ReplaceFile(IniFilePath(false), [&](const fs::path& path) {
+  ReplaceFile(PathFromUtf8(IniFilePath(false)), [&](const fs::path& path) {
     std::ofstream out(path);
     out << "[Common]\n";
     for (const auto& [key, value] : values) {

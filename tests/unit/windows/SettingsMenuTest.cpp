@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "core/uPublicUnit.h"
+#include "platform/Utf8Path.h"
 #include "tests/unit/windows/FormMainFixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ class SettingsMenuTest : public FormMainTest {
  protected:
   SettingsMenuTest() {
     RemoveAutoRun(kTitle);
-    std::filesystem::remove(IniFilePath(false));
+    std::filesystem::remove(PathFromUtf8(IniFilePath(false)));
   }
   ~SettingsMenuTest() override { RemoveAutoRun(kTitle); }
 
