@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/http/HttpClient.h"
+#include "tests/support/HttpFaults.h"
 #include "tests/unit/core/TestHome.h"
 #include "tests/win32/LoopbackHttpServer.h"
 
@@ -91,18 +92,11 @@ TEST_F(HttpClientTest, TheBodyArrivesWholeWithinTheCapWithOrWithoutADeclaredSize
 }
 
 TEST_F(HttpClientTest, EveryFailureIsAFailedGetThatLeavesNothing) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"connection refused", TLoopbackHttpServer::RefusingUrl("/small")},
-      {"status 404", server_.Url("/missing")},
-      {"status 500", server_.Url("/failing")},
-      {"redirect loop", server_.Url("/loop")},
-      {"six redirects", server_.Url("/hop/5")},
-      {"no answer at all", server_.Url("/silent")},
-      {"headers, then silence", server_.Url("/stall")},
-      {"connection closed before the declared end", server_.Url("/broken")},
-      {"no https handshake from a plain server", server_.Url("/small", "https")},
-      {"not http", "file:///C:/windows/win.ini"},
+  const auto url = [this](const std::string& scheme, const std::string& path) {
+    return server_.Url(path, scheme);
   };
+  const auto cases =
+      HttpFaults(url, TLoopbackHttpServer::RefusingUrl, "file:///C:/windows/win.ini");
   for (const auto& [what, url] : cases) {
     EXPECT_FALSE(HttpGetToMemory(url, kMiB, kQuickLimits)) << what;
     EXPECT_FALSE(HttpGetToFile(url, folder_ / "download", kQuickLimits)) << what;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LocalWebServer.h"
+#include "tests/support/HttpFaults.h"
 #include "tests/unit/core/TestHome.h"
 
 namespace {
@@ -51,6 +52,7 @@ class HttpClientTest : public testing::Test {
       const int left = std::stoi(request.matches[1]);
       response.set_redirect(left == 0 ? "/small" : "/hop/" + std::to_string(left - 1));
     });
+    ServeSilence(FServer, "/silent");
     ServeStall(FServer, "/stall", 1000);
     ServeBrokenBody(FServer, "/broken", 4 * kMiB, kMiB);
     ServeSlowly(
@@ -70,24 +72,14 @@ TEST_F(HttpClientTest, GetToMemoryDeliversTheBodyWithinTheCap) {
 }
 
 TEST_F(HttpClientTest, EveryFailureIsAFailedGet) {
-  struct TCase {
-    const char* What;
-    std::string Url;
+  const auto url = [this](const std::string& scheme, const std::string& path) {
+    const std::string address = FServer.Url(path);
+    return scheme + address.substr(address.find(':'));
   };
-  const TCase cases[] = {
-      {"connection refused", RefusingUrl("/small")},
-      {"status 404", FServer.Url("/missing")},
-      {"status 500", FServer.Url("/failing")},
-      {"redirect loop", FServer.Url("/loop")},
-      {"six redirects", FServer.Url("/hop/5")},
-      {"stalled transfer", FServer.Url("/stall")},
-      {"connection broken mid-way", FServer.Url("/broken")},
-      {"not http", "file:///etc/hostname"},
-  };
-  for (const TCase& c : cases) {
-    EXPECT_FALSE(HttpGetToMemory(c.Url, kMiB, kQuickLimits)) << c.What;
-    EXPECT_FALSE(HttpGetToFile(c.Url, FFolder / "download", kQuickLimits)) << c.What;
-    EXPECT_TRUE(std::filesystem::is_empty(FFolder)) << c.What << ": something was left";
+  for (const auto& [what, address] : HttpFaults(url, RefusingUrl, "file:///etc/hostname")) {
+    EXPECT_FALSE(HttpGetToMemory(address, kMiB, kQuickLimits)) << what;
+    EXPECT_FALSE(HttpGetToFile(address, FFolder / "download", kQuickLimits)) << what;
+    EXPECT_TRUE(std::filesystem::is_empty(FFolder)) << what << ": something was left";
   }
 }
 

@@ -64,6 +64,16 @@ inline std::string RefusingUrl(const std::string& path) {
   return "http://127.0.0.1:" + std::to_string(port) + path;
 }
 
+// Sends nothing, not even the headers, until the client gives up or the
+// server stops.
+inline void ServeSilence(TLocalWebServer& server, const std::string& path) {
+  server.Routes().Get(path, [&server](const httplib::Request&, httplib::Response&) {
+    while (!server.Stopping()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+}
+
 // Sends the first bytes of a body of declaredLength, then nothing more until
 // the client gives up or the server stops.
 inline void ServeStall(TLocalWebServer& server, const std::string& path,
