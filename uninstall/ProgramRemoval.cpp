@@ -34,7 +34,9 @@ std::string PartialDownloadPrefix() {
 bool IsDataFolder(const fs::path& folder) {
   const std::string dataFolder = DataDir();
   std::error_code error;
-  return !dataFolder.empty() && fs::equivalent(folder, PathFromUtf8(dataFolder), error);
+  // Without its trailing delimiter, which Windows' comparison does not take.
+  return !dataFolder.empty() &&
+         fs::equivalent(folder, PathFromUtf8(dataFolder).parent_path(), error);
 }
 
 // The names, relative to the program's folder, of the files the launcher
