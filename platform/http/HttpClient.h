@@ -51,8 +51,9 @@ std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t m
 using THttpProgress = std::function<bool(std::uint64_t received, std::uint64_t total)>;
 
 // Streams the body of url into target. The body is written to a temporary file
-// in target's folder and renamed over target only when it arrived whole, so a
-// failure (a stop by `progress` included) leaves no partial file and an
-// existing target untouched.
+// in target's folder, named target's name followed by ".part" and a suffix,
+// and renamed over target only when it arrived whole, so a failure (a stop by
+// `progress` included) leaves no partial file and an existing target
+// untouched.
 bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
                    const THttpLimits& limits = {}, const THttpProgress& progress = {});

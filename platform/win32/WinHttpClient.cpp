@@ -264,7 +264,9 @@ std::optional<std::string> HttpGetToMemory(const std::string& url, std::size_t m
 bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
                    const THttpLimits& limits, const THttpProgress& progress) {
   std::wstring temporary;
-  TKernelHandle file = CreateFileBeside(target.wstring(), temporary);
+  // Named like the target, then ".part", so that what a killed transfer
+  // leaves is known as a broken-off download.
+  TKernelHandle file = CreateFileBeside(target.wstring() + L".part", temporary);
   if (!file) {
     dbgln_if(DebugArea::Http, "cannot create a file beside ", target, ": error ", GetLastError());
     return false;

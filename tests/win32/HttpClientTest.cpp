@@ -144,12 +144,20 @@ TEST_F(HttpClientTest, TheTargetIsReplacedOnlyByAWholeBody) {
 TEST_F(HttpClientTest, TheProgressIsReportedWhileTheBodyArrives) {
   using TReport = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<TReport> reports;
+  std::vector<std::string> namesMeanwhile;
   const THttpProgress record = [&](std::uint64_t received, std::uint64_t total) {
     reports.emplace_back(received, total);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      namesMeanwhile.push_back(entry.path().filename().string());
+    }
     return true;
   };
   ASSERT_TRUE(HttpGetToFile(server_.Url("/slow"), folder_ / "download", kQuickLimits, record));
   ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(
+      std::all_of(namesMeanwhile.begin(), namesMeanwhile.end(),
+                  [](const std::string& name) { return name.starts_with("download.part"); }))
+      << "a broken-off download is known by its name";
   EXPECT_EQ(reports.back(), (TReport{kSlowBytes, kSlowBytes}));
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
   EXPECT_GT(std::count_if(reports.begin(), reports.end(),
