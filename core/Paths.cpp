@@ -87,15 +87,16 @@ std::string ExecutablePath() {
 
 std::string ExecutableDir() {
   const std::string path = ExecutablePath();
-  return IncludeTrailingPathDelimiter(path.substr(0, path.rfind(PathDelim) + 1));
+  const std::size_t delimiter = path.rfind(PathDelim);
+  return delimiter == std::string::npos ? std::string() : path.substr(0, delimiter + 1);
 }
 
 std::string SkinImagePath() {
-  return ExecutableDir() + kSkinFolder + PathDelim + kSkinImage;
+  return In(ExecutableDir(), std::string(kSkinFolder) + PathDelim + kSkinImage);
 }
 
 std::string SkinImage2xPath() {
-  return ExecutableDir() + kSkinFolder + PathDelim + kSkinImage2x;
+  return In(ExecutableDir(), std::string(kSkinFolder) + PathDelim + kSkinImage2x);
 }
 
 std::string AnimateExeName() {

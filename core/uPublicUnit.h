@@ -55,7 +55,7 @@ std::string IconTipsExePath();
 std::string InstallerFileName();
 
 // The real path of the running executable, and its folder with a trailing
-// delimiter.
+// delimiter; empty, and so is the artwork's path, when the host cannot tell.
 std::string ExecutablePath();
 std::string ExecutableDir();
 
