@@ -12,6 +12,7 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
+#include "platform/Processes.h"
 #include "platform/Utf8Path.h"
 #include "tests/support/TestShellFolders.h"
 #include "tests/support/headless/HeadlessApp.h"
@@ -99,7 +100,9 @@ class FailedShellFolderTest : public testing::Test {
   HeadlessApp app_;
   const fs::path previous_ = fs::current_path();
   const fs::path current_ = home_.Root() / "current";
-  const fs::path program_ = home_.Root() / "games" / "wgqb";
+  // The program's name is this test's own, so that the uninstall ends no
+  // other test's copy (nor a launcher that runs meanwhile).
+  const fs::path program_ = home_.Root() / "games" / ("wgqb-" + std::to_string(CurrentProcessId()));
   std::vector<std::string> before_;
 };
 
