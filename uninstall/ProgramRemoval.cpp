@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/uPublicUnit.h"
+#include "platform/ExecutableFile.h"
 #include "platform/Installation.h"
 #include "platform/ProtectedFolders.h"
 
@@ -15,12 +16,20 @@ namespace fs = std::filesystem;
 constexpr const char* kSkinFolder = "Skin";
 constexpr const char* kArtwork = "Skin/loginback.png";
 constexpr const char* kArtwork2x = "Skin/loginback@2x.png";
-constexpr const char* kInstallerDownload = "Setup_tolu9rvk";
-// A download that was broken off leaves its partial file under this prefix.
-constexpr const char* kPartialDownload = "Setup_tolu9rvk.part";
+constexpr const char* kInstallerStem = "Setup_tolu9rvk";
 constexpr const char* kWebSession = "WebSession";
 // The installer's lock, which it keeps in the data folder.
 constexpr const char* kInstallerLock = ".setup.lock";
+
+// The installer that the update downloads beside the program.
+std::string InstallerDownload() {
+  return ProgramFileName(kInstallerStem);
+}
+
+// A download that was broken off leaves its partial file under this prefix.
+std::string PartialDownloadPrefix() {
+  return InstallerDownload() + ".part";
+}
 
 std::string FileName(const std::string& path) {
   return fs::path(path).filename().string();
@@ -39,13 +48,13 @@ struct TOwnedNames {
   std::set<std::string> Trees;
 
   bool OwnsFile(const std::string& relative) const {
-    return Files.contains(relative) || relative.starts_with(kPartialDownload);
+    return Files.contains(relative) || relative.starts_with(PartialDownloadPrefix());
   }
 };
 
 TOwnedNames OwnedNames(const std::string& folder, const std::string& executable) {
   const std::string program = FileName(executable);
-  TOwnedNames owned{{program, kArtwork, kArtwork2x, kInstallerDownload, program + ".ini",
+  TOwnedNames owned{{program, kArtwork, kArtwork2x, InstallerDownload(), program + ".ini",
                      FileName(AnimateExePath()), FileName(IconTipsExePath())},
                     {}};
   for (const std::string& file : HostFilesBesideProgram()) {
@@ -114,7 +123,7 @@ TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(kPartialDownload) && TypeOf(it->path()) == fs::file_type::regular) {
+    if (name.starts_with(PartialDownloadPrefix()) && TypeOf(it->path()) == fs::file_type::regular) {
       plan.Files.push_back(it->path().string());
     }
   }

@@ -8,6 +8,7 @@
 #include "core/uPublicUnit.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/ExecutableFile.h"
 #include "platform/FileBytes.h"
 #include "platform/ProcessStart.h"
 #include "windows/InstallerSignature.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::size_t kVersionFileLimit = 1024 * 1024;
-constexpr const char* kInstallerName = "Setup_tolu9rvk";
+constexpr const char* kInstallerStem = "Setup_tolu9rvk";
 
 bool IsNewerThanBuildAndRecord(const std::string& version) {
   const int newVersion = VersionNumber(version);
@@ -51,7 +52,7 @@ TUpdataThread::TUpdataThread(IUpdateWindows& windows, TUpdateSettings settings)
 
 void TUpdataThread::Execute() {
   RemoveStaleDownloads(std::filesystem::path(FSettings.ExecutablePath).parent_path(),
-                       kInstallerName,
+                       ProgramFileName(kInstallerStem),
                        std::filesystem::file_time_type::clock::now() - kStaleDownloadAge);
   const std::optional<TOffer> offer = FetchOffer();
   if (!offer || !IsUpdateWanted(offer->CurrentVersion, offer->UpgradeRange)) {
@@ -86,7 +87,7 @@ void TUpdataThread::Execute() {
     return;
   }
   // Whether the installer really started is not examined: it takes over from here.
-  if (!StartDetachedProgram(InstallerPath())) {
+  if (!StartUpdateInstaller(InstallerPath())) {
     dbgln_if(DebugArea::Update, "the installer could not be started");
   }
   TIniFile(IniFilePath(true))
@@ -122,7 +123,9 @@ std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
 }
 
 std::string TUpdataThread::InstallerPath() const {
-  return std::filesystem::path(FSettings.ExecutablePath).replace_filename(kInstallerName).string();
+  return std::filesystem::path(FSettings.ExecutablePath)
+      .replace_filename(ProgramFileName(kInstallerStem))
+      .string();
 }
 
 // Only an installer signed with the configured key is kept; any other is

@@ -10,3 +10,7 @@ std::string RunningExecutablePath() {
   const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : path.string();
 }
+
+std::string ProgramFileName(const std::string& stem) {
+  return stem;
+}

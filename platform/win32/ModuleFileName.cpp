@@ -19,3 +19,7 @@ std::string RunningExecutablePath() {
     path.resize(path.size() * 2);
   }
 }
+
+std::string ProgramFileName(const std::string& stem) {
+  return stem + ".exe";
+}
