@@ -5,6 +5,7 @@
 
 #include "platform/Debug.h"
 #include "platform/ExecutableFile.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr const char* kSkinImage2x = "Skin/loginback@2x.png";
 // that needs it; only the log tells why.
 void CreateFolders(const std::string& path) {
   std::error_code error;
-  std::filesystem::create_directories(path, error);
+  std::filesystem::create_directories(PathFromUtf8(path), error);
   if (error) {
     dbgln_if(DebugArea::Settings, "cannot make the folder ", path, ": ", error.message());
   }
@@ -83,9 +84,9 @@ std::string SkinImage2xPath() {
 }
 
 std::string AnimateExePath() {
-  return DataDir() + kGameCode + "Animate";
+  return DataDir() + ProgramFileName(std::string(kGameCode) + "Animate");
 }
 
 std::string IconTipsExePath() {
-  return DataDir() + kGameCode + "IconTips";
+  return DataDir() + ProgramFileName(std::string(kGameCode) + "IconTips");
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Utf8Path.h"
+
 namespace {
 
 std::string LowerExtension(const std::string& path) {
@@ -32,7 +34,7 @@ std::unique_ptr<TGraphic> GraphicForExtension(const std::string& ext) {
 }  // namespace
 
 std::vector<std::uint8_t> ReadPictureFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
   if (!file) {
     throw EInvalidGraphic("Cannot open file \"" + path + "\"");
   }

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/Debug.h"
+#include "platform/Utf8Path.h"
 #include "uninstall/uUnInstall.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace fs = std::filesystem;
 
 // A link given with a trailing delimiter would name the folder it points to.
 fs::path WithoutTrailingDelimiters(const std::string& folder) {
-  fs::path path(folder);
+  fs::path path = PathFromUtf8(folder);
   while (!path.has_filename() && path.has_relative_path()) {
     path = path.parent_path();
   }
@@ -43,7 +44,7 @@ void DeleteTree(const fs::path& folder) {
        entry.increment(error)) {
     DeleteEntry(entry->path());
   }
-  if (IsDirectoryEmpty(folder.string())) {
+  if (IsDirectoryEmpty(Utf8(folder))) {
     fs::remove(folder, error);
   }
 }
@@ -52,7 +53,7 @@ void DeleteTree(const fs::path& folder) {
 
 bool IsDirectoryEmpty(const std::string& folder) {
   std::error_code error;
-  const fs::directory_iterator first(folder, error);
+  const fs::directory_iterator first(PathFromUtf8(folder), error);
   return error || first == fs::directory_iterator();
 }
 

@@ -3,13 +3,14 @@
 
 #include "core/AsciiCase.h"
 #include "platform/Processes.h"
+#include "platform/Utf8Path.h"
 #include "uninstall/uUnInstall.h"
 
 namespace {
 
 // The text after the host's last delimiter.
 std::string FileNamePart(const std::string& name) {
-  return std::filesystem::path(name).filename().string();
+  return Utf8(PathFromUtf8(name).filename());
 }
 
 }  // namespace

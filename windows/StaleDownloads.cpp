@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/Debug.h"
+#include "platform/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -11,7 +12,7 @@ void RemoveStaleDownloads(const fs::path& folder, const std::string& installerNa
   const std::string partial = installerName + ".part";
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8(it->path().filename());
     if (name != installerName && !name.starts_with(partial)) {
       continue;
     }

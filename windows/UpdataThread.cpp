@@ -11,6 +11,7 @@
 #include "platform/ExecutableFile.h"
 #include "platform/FileBytes.h"
 #include "platform/ProcessStart.h"
+#include "platform/Utf8Path.h"
 #include "windows/InstallerSignature.h"
 #include "windows/StaleDownloads.h"
 
@@ -29,7 +30,7 @@ bool IsUpdateWanted(const std::string& currentVersion, const std::string& upgrad
   return IsNewerThanBuildAndRecord(currentVersion) && IsVersionInUpgradeRange(upgradeRange);
 }
 
-void MakeExecutable(const std::string& path) {
+void MakeExecutable(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
                                std::filesystem::perm_options::add, error);
@@ -51,7 +52,7 @@ TUpdataThread::TUpdataThread(IUpdateWindows& windows, TUpdateSettings settings)
 }
 
 void TUpdataThread::Execute() {
-  RemoveStaleDownloads(std::filesystem::path(FSettings.ExecutablePath).parent_path(),
+  RemoveStaleDownloads(PathFromUtf8(FSettings.ExecutablePath).parent_path(),
                        ProgramFileName(kInstallerStem),
                        std::filesystem::file_time_type::clock::now() - kStaleDownloadAge);
   const std::optional<TOffer> offer = FetchOffer();
@@ -118,21 +119,19 @@ std::optional<TUpdataThread::TOffer> TUpdataThread::FetchOffer() const {
     dbgln_if(DebugArea::Update, "cannot save the version file as ", copyPath);
   }
   std::error_code ignored;
-  std::filesystem::remove(copyPath, ignored);
+  std::filesystem::remove(PathFromUtf8(copyPath), ignored);
   return offer;
 }
 
-std::string TUpdataThread::InstallerPath() const {
-  return std::filesystem::path(FSettings.ExecutablePath)
-      .replace_filename(ProgramFileName(kInstallerStem))
-      .string();
+std::filesystem::path TUpdataThread::InstallerPath() const {
+  return PathFromUtf8(FSettings.ExecutablePath).replace_filename(ProgramFileName(kInstallerStem));
 }
 
 // Only an installer signed with the configured key is kept; any other is
 // removed and counts as a failed download. A download cancelled as it
 // completes leaves no installer either.
 TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) const {
-  const std::string installer = InstallerPath();
+  const std::filesystem::path installer = InstallerPath();
   TProgressPacer pacer;
   THttpLimits limits = FSettings.Limits;
   limits.MaxBodyBytes = FSettings.MaxInstallerBytes;

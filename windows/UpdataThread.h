@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,7 +78,7 @@ class TUpdataThread : public TThread {
   enum class TDownload { Done, Failed, Cancelled };
 
   std::optional<TOffer> FetchOffer() const;
-  std::string InstallerPath() const;
+  std::filesystem::path InstallerPath() const;
   TDownload DownloadInstaller(const TOffer& offer) const;
   bool ReportProgress(TProgressPacer& pacer, std::uint64_t received, std::uint64_t total) const;
   void ShowMsg();
