@@ -8,6 +8,7 @@
 #include "platform/ExecutableFile.h"
 #include "platform/Installation.h"
 #include "platform/ProtectedFolders.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -32,13 +33,23 @@ std::string PartialDownloadPrefix() {
 }
 
 std::string FileName(const std::string& path) {
-  return fs::path(path).filename().string();
+  return Utf8(PathFromUtf8(path).filename());
 }
 
-// The same folder, whatever links lead to either.
+// `relative` ("Skin/loginback.png") below folder, with the host's delimiters.
+fs::path Below(const fs::path& folder, const std::string& relative) {
+  fs::path path = folder / PathFromUtf8(relative);
+  return path.make_preferred();
+}
+
+// The same folder, whatever links lead to either: their real paths are the
+// same (the C++ library of the Windows build tells no two folders equivalent).
 bool IsDataFolder(const std::string& folder) {
   std::error_code error;
-  return fs::equivalent(folder, DataDir(), error);
+  std::error_code otherError;
+  const fs::path real = fs::canonical(PathFromUtf8(folder), error);
+  const fs::path dataReal = fs::canonical(PathFromUtf8(DataDir()), otherError);
+  return !error && !otherError && real == dataReal;
 }
 
 // The names, relative to the program's folder, of the files the launcher
@@ -73,11 +84,12 @@ TOwnedNames OwnedNames(const std::string& folder, const std::string& executable)
 
 // Whether every entry below `folder` is one the launcher owns: one of its
 // files, something inside one of its trees, or a folder. Links are foreign.
-bool HoldsOnlyOwned(const std::string& folder, const TOwnedNames& owned) {
+bool HoldsOnlyOwned(const fs::path& folder, const TOwnedNames& owned) {
   std::error_code error;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const std::string relative = it->path().lexically_relative(folder).generic_string();
+    const std::u8string generic = it->path().lexically_relative(folder).generic_u8string();
+    const std::string relative(generic.begin(), generic.end());
     const fs::file_status status = it->symlink_status(error);
     if (fs::is_directory(status)) {
       if (owned.Trees.contains(relative)) {
@@ -100,14 +112,14 @@ fs::file_type TypeOf(const fs::path& path) {
 // Everything below `folder` as it is now, links not followed: its files by
 // name, and its folders with `folder` itself, each below the ones after it.
 void AddEverythingIn(const fs::path& folder, TRemovalPlan& plan) {
-  std::vector<std::string> folders{folder.string()};
+  std::vector<std::string> folders{Utf8(folder)};
   std::error_code error;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (TypeOf(it->path()) == fs::file_type::directory) {
-      folders.push_back(it->path().string());
+      folders.push_back(Utf8(it->path()));
     } else {
-      plan.Files.push_back(it->path().string());
+      plan.Files.push_back(Utf8(it->path()));
     }
   }
   plan.EmptyFolders.insert(plan.EmptyFolders.end(), folders.rbegin(), folders.rend());
@@ -116,24 +128,24 @@ void AddEverythingIn(const fs::path& folder, TRemovalPlan& plan) {
 TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
   TRemovalPlan plan;
   for (const std::string& name : owned.Files) {
-    if (TypeOf(folder / name) == fs::file_type::regular) {
-      plan.Files.push_back((folder / name).string());
+    if (TypeOf(Below(folder, name)) == fs::file_type::regular) {
+      plan.Files.push_back(Utf8(Below(folder, name)));
     }
   }
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8(it->path().filename());
     if (name.starts_with(PartialDownloadPrefix()) && TypeOf(it->path()) == fs::file_type::regular) {
-      plan.Files.push_back(it->path().string());
+      plan.Files.push_back(Utf8(it->path()));
     }
   }
   for (const std::string& name : owned.Trees) {
-    if (TypeOf(folder / name) == fs::file_type::directory) {
-      AddEverythingIn(folder / name, plan);
+    if (TypeOf(Below(folder, name)) == fs::file_type::directory) {
+      AddEverythingIn(Below(folder, name), plan);
     }
   }
-  if (TypeOf(folder / kSkinFolder) == fs::file_type::directory) {
-    plan.EmptyFolders.push_back((folder / kSkinFolder).string());
+  if (TypeOf(Below(folder, kSkinFolder)) == fs::file_type::directory) {
+    plan.EmptyFolders.push_back(Utf8(Below(folder, kSkinFolder)));
   }
   return plan;
 }
@@ -141,17 +153,17 @@ TRemovalPlan OwnFilesOnly(const fs::path& folder, const TOwnedNames& owned) {
 }  // namespace
 
 TRemovalPlan PlanProgramRemoval(const std::string& executable) {
-  const std::string folder = fs::path(executable).parent_path().string();
-  const TOwnedNames owned = OwnedNames(folder, executable);
-  if (IsProtectedFolder(folder) || !HoldsOnlyOwned(folder, owned)) {
+  const fs::path folder = PathFromUtf8(executable).parent_path();
+  const TOwnedNames owned = OwnedNames(Utf8(folder), executable);
+  if (IsProtectedFolder(Utf8(folder)) || !HoldsOnlyOwned(folder, owned)) {
     return OwnFilesOnly(folder, owned);
   }
   TRemovalPlan plan;
   AddEverythingIn(folder, plan);
   // The data folder's parent is the platform's, shared with its other
   // games: it goes with the last of them.
-  if (IsDataFolder(folder)) {
-    plan.EmptyFolders.push_back(fs::path(folder).parent_path().string());
+  if (IsDataFolder(Utf8(folder))) {
+    plan.EmptyFolders.push_back(Utf8(folder.parent_path()));
   }
   return plan;
 }

@@ -18,6 +18,7 @@
 #include "platform/Processes.h"
 #include "platform/SelfDeleteScript.h"
 #include "platform/Shortcuts.h"
+#include "platform/Utf8Path.h"
 #include "uninstall/ProgramRemoval.h"
 #include "uninstall/UninstallRun.h"
 
@@ -40,7 +41,7 @@ constexpr int kKillRounds = 30;
 constexpr auto kKillPause = 100ms;
 
 std::string FileName(const std::string& path) {
-  return fs::path(path).filename().string();
+  return Utf8(PathFromUtf8(path).filename());
 }
 
 bool Ask(const char* text) {
@@ -71,7 +72,8 @@ std::vector<std::string> LauncherShortcutsIn(const std::string& folder, const st
   for (const std::string& link : ShortcutFilesIn(folder)) {
     const std::string target = ResolveShortcutTarget(link);
     std::error_code error;
-    if (!target.empty() && fs::exists(target, error) && AsciiLower(FileName(target)) == own) {
+    if (!target.empty() && fs::exists(PathFromUtf8(target), error) &&
+        AsciiLower(FileName(target)) == own) {
       links.push_back(link);
     }
   }
@@ -79,9 +81,9 @@ std::vector<std::string> LauncherShortcutsIn(const std::string& folder, const st
 }
 
 // A file that cannot be removed stays; the uninstall goes on.
-void RemoveFile(const fs::path& path) {
+void RemoveFile(const std::string& path) {
   std::error_code error;
-  fs::remove(path, error);
+  fs::remove(PathFromUtf8(path), error);
   if (error) {
     dbgln_if(DebugArea::Uninstall, "cannot remove ", path, ": ", error.message());
   }
@@ -98,7 +100,7 @@ void RemoveProgramGroup(bool perUser) {
   const std::string group = ProgramGroupDir(perUser);
   const std::string sub = group + kApplicationTitle;
   std::error_code error;
-  if (fs::is_directory(sub, error)) {
+  if (fs::is_directory(PathFromUtf8(sub), error)) {
     DeleteDirectoryTree(sub);
   }
   const std::string groupFolder = group.substr(0, group.size() - 1);
@@ -115,11 +117,13 @@ void RemoveStartMenuEntries(const std::string& own) {
   RemoveProgramGroup(false);
 }
 
-// The session start entry, and the machine-wide registration, which only a
-// user with the right to change it removes.
-void RemoveRegistryEntries() {
+// The session start entry, the machine-wide registration, which only a user
+// with the right to change it removes, and the web view's settings for the
+// program.
+void RemoveRegistryEntries(const std::string& own) {
   RemoveAutoRun(kApplicationTitle);
   RemoveUninstallEntry(kApplicationTitle);
+  RemoveBrowserSettings(own);
 }
 
 void DeleteLanderIni() {
@@ -139,7 +143,7 @@ bool StartSelfDeleteScript(const TUninstallRun& run) {
     return false;
   }
   const TScriptFolder& place = std::get<TScriptFolder>(folder);
-  const std::string path = (fs::path(place.Path) / name).string();
+  const std::string path = Utf8(PathFromUtf8(place.Path) / PathFromUtf8(name));
   const std::string text =
       SelfDeleteScriptText(run.ProcessId, run.Executable, PlanProgramRemoval(run.Executable),
                            place.MadeForIt ? place.Path : "");
@@ -182,7 +186,7 @@ void RunUninstall(const TUninstallRun& run) {
   RemoveDesktopShortcuts(ownLower);
   RemoveStartMenuEntries(ownLower);
   RemoveDesktopIcons();
-  RemoveRegistryEntries();
+  RemoveRegistryEntries(own);
   DeleteLanderIni();
   if (!StartSelfDeleteScript(run)) {
     return;
