@@ -320,6 +320,10 @@ TEST_F(InstallLifeWineE2eTest, InstalledStartedFromTheStartMenuUpdatedToANewerBu
       << "the newer build asks for the login page again\n"
       << site.Log();
   EXPECT_EQ(LauncherProcesses(), std::set<pid_t>{second});
+  EXPECT_EQ(AsciiOfUtf16(Read(data / "lander.ini")), settings) << "the settings are kept";
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    EXPECT_NE(entry.path().extension(), ".new") << "a staged file stays: " << entry.path();
+  }
   SaveScreenshot("wine-updated");
 
   // Uninstalling while it runs ends it and leaves the machine as it was.
