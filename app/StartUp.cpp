@@ -12,6 +12,7 @@
 #include "platform/Browser.h"
 #include "platform/Debug.h"
 #include "platform/Messages.h"
+#include "platform/Utf8Path.h"
 #include "uninstall/uUnInstall.h"
 #include "windows/LauncherPictures.h"
 #include "windows/ResourceMessages.h"
@@ -23,7 +24,7 @@ constexpr const char* kUninstallSwitch = "/uninst";
 
 bool IsFile(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::is_regular_file(path, ignored);
+  return std::filesystem::is_regular_file(PathFromUtf8(path), ignored);
 }
 
 // The folder that keeps the web session (cookies stay, so the player stays

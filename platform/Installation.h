@@ -16,6 +16,12 @@ std::vector<std::string> HostFilesBesideProgram();
 // applications folder); only a user with the right to change it removes it.
 void RemoveUninstallEntry(const std::string& title);
 
+// Removes what the launcher's web view set for the program file `program`
+// (a file name) in the user's settings of the system's web browser: on
+// Windows the browser control's feature values for it, and each feature's
+// key that is left empty; nothing on Linux, where the web view sets none.
+void RemoveBrowserSettings(const std::string& program);
+
 // Removes the launcher's icons that the installer gave the desktop (on Linux
 // its icon in the user's hicolor theme, see platform/posix/ThemeIcons.h), and
 // nothing else.

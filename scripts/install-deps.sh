@@ -29,6 +29,7 @@ ca-certificates openssl
 mutter xwayland
 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 wine wine64 wine64-preloader file
+nsis osslsigncode
 autoconf automake libtool locales
 "
 SOURCES_FILE=/etc/apt/sources.list.d/wgqb-deb-src.sources

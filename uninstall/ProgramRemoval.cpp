@@ -30,13 +30,19 @@ std::string PartialDownloadPrefix() {
   return InstallerFileName() + ".part";
 }
 
-// The same folder, whatever links lead to either; no folder is none.
+// The same folder, whatever links lead to either: their real paths are the
+// same (the C++ library of the Windows build tells no two folders
+// equivalent); no folder is none.
 bool IsDataFolder(const fs::path& folder) {
   const std::string dataFolder = DataDir();
+  if (dataFolder.empty()) {
+    return false;
+  }
   std::error_code error;
-  // Without its trailing delimiter, which Windows' comparison does not take.
-  return !dataFolder.empty() &&
-         fs::equivalent(folder, PathFromUtf8(dataFolder).parent_path(), error);
+  std::error_code dataError;
+  const fs::path real = fs::canonical(folder, error);
+  const fs::path dataReal = fs::canonical(PathFromUtf8(dataFolder).parent_path(), dataError);
+  return !error && !dataError && real == dataReal;
 }
 
 // The names, relative to the program's folder, of the files the launcher

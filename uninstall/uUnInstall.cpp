@@ -123,11 +123,13 @@ void RemoveStartMenuEntries(const std::string& own) {
   RemoveProgramGroup(false);
 }
 
-// The session start entry, and the machine-wide registration, which only a
-// user with the right to change it removes.
-void RemoveRegistryEntries() {
+// The session start entry, the machine-wide registration, which only a user
+// with the right to change it removes, and the web view's settings for the
+// program.
+void RemoveRegistryEntries(const std::string& own) {
   RemoveAutoRun(kApplicationTitle);
   RemoveUninstallEntry(kApplicationTitle);
+  RemoveBrowserSettings(own);
 }
 
 void DeleteLanderIni() {
@@ -192,7 +194,7 @@ void RunUninstall(const TUninstallRun& run) {
   RemoveDesktopShortcuts(ownLower);
   RemoveStartMenuEntries(ownLower);
   RemoveDesktopIcons();
-  RemoveRegistryEntries();
+  RemoveRegistryEntries(own);
   DeleteLanderIni();
   if (!StartSelfDeleteScript(run)) {
     return;

@@ -85,7 +85,7 @@ void TUpdataThread::Execute() {
     return;
   }
   // Whether the installer really started is not examined: it takes over from here.
-  if (!StartDetachedProgram(InstallerPath())) {
+  if (!StartUpdateInstaller(PathFromUtf8(InstallerPath()))) {
     dbgln_if(DebugArea::Update, "the installer could not be started");
   }
   TIniFile(IniFilePath(true))

@@ -97,6 +97,10 @@ bool StartDetachedProgram(const std::filesystem::path& program) {
   return Start(program.string(), {}, false);
 }
 
+bool StartUpdateInstaller(const std::filesystem::path& installer) {
+  return StartDetachedProgram(installer);
+}
+
 bool StartDetachedScript(const std::filesystem::path& script) {
   return Start("/bin/sh", {script.string()}, true);
 }

@@ -27,6 +27,8 @@ void RemoveUninstallEntry(const std::string& title) {
   }
 }
 
+void RemoveBrowserSettings(const std::string& /*program*/) {}
+
 void RemoveDesktopIcons() {
   RemoveThemeIcons(XdgDataHome());
 }

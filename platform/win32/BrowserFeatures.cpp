@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Debug.h"
+#include "platform/win32/BrowserFeatureKeys.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/WinApi.h"
 
@@ -22,8 +23,7 @@ std::wstring ProgramFileName() {
 }
 
 void SetFeature(const wchar_t* feature, const std::wstring& program, DWORD value) {
-  const std::wstring keyPath =
-      std::wstring(L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\") + feature;
+  const std::wstring keyPath = std::wstring(kFeatureControlKey) + feature;
   HKEY opened = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                       &opened, nullptr) != ERROR_SUCCESS) {
@@ -42,8 +42,8 @@ constexpr DWORD kEdgeDocumentMode = 11001;
 
 void SetBrowserFeaturesForProgram() {
   const std::wstring program = ProgramFileName();
-  SetFeature(L"FEATURE_BROWSER_EMULATION", program, kEdgeDocumentMode);
-  SetFeature(L"FEATURE_WEBOC_POPUPMANAGEMENT", program, 1);
-  SetFeature(L"FEATURE_RESTRICT_FILEDOWNLOAD", program, 1);
-  SetFeature(L"FEATURE_LOCALMACHINE_LOCKDOWN", program, 1);
+  SetFeature(kBrowserEmulation, program, kEdgeDocumentMode);
+  SetFeature(kPopupManagement, program, 1);
+  SetFeature(kRestrictFileDownload, program, 1);
+  SetFeature(kLocalMachineLockdown, program, 1);
 }

@@ -6,8 +6,8 @@
 TKernelHandle CreateFileBeside(const std::wstring& path, std::wstring& created) {
   static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    created = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-              std::to_wstring(counter++) + L".tmp";
+    created = path + L".part" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+              std::to_wstring(counter++);
     TKernelHandle file = OwnHandle(CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr,
                                                CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr));
     if (file || GetLastError() != ERROR_FILE_EXISTS) {

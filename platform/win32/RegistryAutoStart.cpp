@@ -48,8 +48,11 @@ std::wstring CommandLine(const TAutoStartCommand& command) {
   return line;
 }
 
+// A key that is missing holds no value to delete, and is not made for it.
 void DeleteValue(const wchar_t* path, const std::wstring& name) {
-  if (const TRegistryKey key = OpenKey(path)) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_SET_VALUE, &opened) == ERROR_SUCCESS) {
+    const TRegistryKey key(opened);
     RegDeleteValueW(key.get(), name.c_str());
   }
 }

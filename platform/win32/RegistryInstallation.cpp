@@ -7,6 +7,7 @@
 
 #include "platform/Debug.h"
 #include "platform/Installation.h"
+#include "platform/win32/BrowserFeatureKeys.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Handles.h"
 
@@ -29,7 +30,37 @@ void RemoveUninstallEntryIn(REGSAM view, const std::wstring& title) {
   }
 }
 
+// A feature's key goes with the program's value only when nothing else is
+// left in it: other programs' values and keys stay.
+void RemoveFeatureValue(const wchar_t* feature, const std::wstring& program) {
+  const std::wstring path = std::wstring(kFeatureControlKey) + feature;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &opened) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  const TRegistryKey key(opened);
+  RegDeleteValueW(key.get(), program.c_str());
+  DWORD subKeys = 0;
+  DWORD values = 0;
+  if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                       nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+      subKeys == 0 && values == 0) {
+    RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+  }
+}
+
 }  // namespace
+
+void RemoveBrowserSettings(const std::string& program) {
+  const std::wstring name = WideFromUtf8(program);
+  if (name.empty()) {
+    return;
+  }
+  for (const wchar_t* feature : kProgramFeatures) {
+    RemoveFeatureValue(feature, name);
+  }
+}
 
 std::vector<std::string> HostFilesBesideProgram() {
   return {};
