@@ -133,7 +133,7 @@ TUpdataThread::TDownload TUpdataThread::DownloadInstaller(const TOffer& offer) c
   TProgressPacer pacer;
   THttpLimits limits = FSettings.Limits;
   limits.MaxBodyBytes = FSettings.MaxInstallerBytes;
-  const bool received = HttpGetToFile(FSettings.InstallerUrl, installer, limits,
+  const bool received = HttpGetToFile(FSettings.InstallerUrl, PathFromUtf8(installer), limits,
                                       [&](std::uint64_t bytes, std::uint64_t total) {
                                         return ReportProgress(pacer, bytes, total);
                                       });

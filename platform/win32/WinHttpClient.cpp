@@ -266,7 +266,7 @@ bool HttpGetToFile(const std::string& url, const std::filesystem::path& target,
   std::wstring temporary;
   // Named like the target, then ".part", so that what a killed transfer
   // leaves is known as a broken-off download.
-  TKernelHandle file = CreateFileBeside(target.wstring() + L".part", temporary);
+  TKernelHandle file = CreateFileBeside(target.wstring(), temporary);
   if (!file) {
     dbgln_if(DebugArea::Http, "cannot create a file beside ", target, ": error ", GetLastError());
     return false;
