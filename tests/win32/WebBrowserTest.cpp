@@ -112,6 +112,7 @@ class WebBrowserTest : public testing::Test {
     SetParent(child, parent_);
     MoveWindow(child, 0, 0, 640, 480, TRUE);
     ShowWindow(parent_, SW_SHOWNORMAL);
+    EXPECT_TRUE(PumpUntil([&] { return view_->Ready(); }));
   }
   ~WebBrowserTest() override {
     view_.reset();
