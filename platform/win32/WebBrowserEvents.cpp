@@ -15,6 +15,7 @@
 
 #include "platform/Debug.h"
 #include "platform/WebAddress.h"
+#include "platform/win32/ComInterfaces.h"
 #include "platform/win32/ComText.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Handles.h"
@@ -46,13 +47,10 @@ TWebBrowserEvents::TWebBrowserEvents(IBrowserPeerClient& client, IUnknown* page,
     : client_(&client), page_(page), openWindow_(std::move(openWindow)) {}
 
 HRESULT STDMETHODCALLTYPE TWebBrowserEvents::QueryInterface(REFIID iid, void** object) {
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  auto* dispatch = static_cast<IDispatch*>(this);
+  return QueryInterfaceFrom(
+      {{IID_IUnknown, dispatch}, {IID_IDispatch, dispatch}, {DIID_DWebBrowserEvents2, dispatch}},
+      iid, object);
 }
 
 ULONG STDMETHODCALLTYPE TWebBrowserEvents::AddRef() {
