@@ -8,8 +8,10 @@
 # side by side on a small machine make each other's time limits flaky.
 #
 # After the Linux suites, the Windows build (scripts/build-windows.sh) and its
-# suite under Wine, whose counts and time follow on a line of their own; the
-# checks come last, of the Win32 sources too.
+# suite under Wine, then the end-to-end tests of wgqb.exe under Wine (label
+# wine-e2e, Linux programs in $BUILD_DIR that run the Windows build), each
+# with its counts and time on a line of their own; the checks come last, of
+# the Win32 sources too.
 #
 # SANITIZE=address (with undefined behaviour) or SANITIZE=thread builds a
 # sanitizer build into build-$SANITIZE (or $BUILD_DIR) and runs the unit tests
@@ -47,25 +49,32 @@ case "$SANITIZE" in
 esac
 status=0
 ctest --output-on-failure --no-tests=error --timeout 600 -j2 -LE e2e || status=1
-ctest --output-on-failure --no-tests=error --timeout 600 -L e2e || status=1
+ctest --output-on-failure --no-tests=error --timeout 600 -L '^e2e$' || status=1
 cd ..
-windows_suite() {
-  ./scripts/build-windows.sh || return 1
-  log=build-win64/windows-suite.log
+# run_suite NAME FOLDER LOG CTEST-ARGUMENTS...: ctest in FOLDER with its
+# output in LOG, of which the failures are shown, then NAME's counts and time.
+run_suite() {
+  name=$1 folder=$2 log=$3
+  shift 3
   started=$(date +%s)
   result=0
-  (cd build-win64 && ctest --output-on-failure --no-tests=error --timeout 600 -j2) >"$log" 2>&1 ||
+  (cd "$folder" && ctest --output-on-failure --no-tests=error --timeout 600 "$@") >"$log" 2>&1 ||
     result=1
   grep -v "^ *Start \|Test *#.*Passed" "$log" || true
   summary=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests* failed out of \([0-9]*\)$/\2 \1/p' "$log")
   if [ -n "$summary" ]; then
-    echo "Windows suite under Wine: ${summary%% *} tests, ${summary##* } failed," \
-      "in $(($(date +%s) - started)) s"
+    echo "$name: ${summary%% *} tests, ${summary##* } failed, in $(($(date +%s) - started)) s"
   else
-    echo "Windows suite under Wine: no result (see $log)"
+    echo "$name: no result (see $log)"
   fi
   return "$result"
 }
+windows_suite() {
+  ./scripts/build-windows.sh || return 1
+  run_suite "Windows suite under Wine" build-win64 build-win64/windows-suite.log -j2
+}
 windows_suite || status=1
+run_suite "wgqb.exe under Wine on the display stack" "$BUILD_DIR" "$BUILD_DIR/wine-e2e.log" \
+  -L wine-e2e || status=1
 ./scripts/lint.sh || status=1
 exit "$status"

@@ -5,6 +5,8 @@
 #   template/  made once per Wine version by wineboot -i (5-10 s);
 #   prefix/    a copy of it (half a second), which the tests use and which
 #              run-under-wine.sh STATE --fresh replaces with a new copy.
+# run-under-wine.sh STATE --template only makes the template (for tests that
+# copy it into prefixes of their own).
 # The prefix's wineserver and Wine's service processes are started with
 # their output in a file first, since they keep the standard output of
 # whoever starts them open (a pipe to ctest would then never end); the server
@@ -44,6 +46,9 @@ if [ "$(cat "$template/.wine-version" 2>/dev/null)" != "$wine_version" ]; then
   WINEPREFIX="$template" wineserver -w
   echo "$wine_version" >"$template/.wine-version"
   rm -rf "$WINEPREFIX"
+fi
+if [ "${1:-}" = --template ]; then
+  exit 0
 fi
 if [ "${1:-}" = --fresh ]; then
   wineserver -k >/dev/null 2>&1 || true
