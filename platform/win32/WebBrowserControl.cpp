@@ -12,6 +12,9 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"WgqbWebBrowser";
 
+// Posted to the view's window by its constructor.
+constexpr UINT kReadyMessage = WM_APP + 1;
+
 void RegisterWindowClass(WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -28,7 +31,7 @@ void RegisterWindowClass(WNDPROC procedure) {
 TWebBrowserControl::TWebBrowserControl(HWND parking, IBrowserPeerClient& client,
                                        const TBrowserSettings& settings,
                                        TWebBrowserEvents::TOpenWindow openWindow)
-    : settings_(settings) {
+    : client_(&client), settings_(settings) {
   RegisterWindowClass(&WindowProc);
   window_ = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 1,
                             1, parking, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -42,6 +45,17 @@ TWebBrowserControl::TWebBrowserControl(HWND parking, IBrowserPeerClient& client,
     Connect(std::move(openWindow), client);
     ApplySettings(settings);
   }
+  // The control reports the first navigation of its host from inside
+  // Navigate, every later one from the message loop. Held until the loop runs,
+  // the launcher's first navigation reaches its handlers as the others do,
+  // and not in the middle of the window's creation that asked for it (where a
+  // play address would open the game window before the login window is shown).
+  PostMessageW(window_, kReadyMessage, 0, 0);
+}
+
+void TWebBrowserControl::BecomeReady() {
+  ready_ = true;
+  client_->PeerReady();
 }
 
 TWebBrowserControl::~TWebBrowserControl() {
@@ -112,10 +126,13 @@ IDispatch* TWebBrowserControl::Dispatch() const {
 
 LRESULT CALLBACK TWebBrowserControl::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam) {
-  const auto* control =
-      reinterpret_cast<const TWebBrowserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* control = reinterpret_cast<TWebBrowserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_SIZE && control != nullptr) {
     control->FitToWindow();
+  }
+  if (message == kReadyMessage && control != nullptr) {
+    control->BecomeReady();
+    return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -30,8 +30,8 @@ class TWebBrowserControl : public IBrowserPeer {
   TWebBrowserEvents& Events() const { return *events_.Get(); }
 
   void* NativeWidget() const override { return window_; }
-  // The control is made and in place when the constructor returns.
-  bool Ready() const override { return true; }
+  // Ready once the message loop has run after the constructor (PeerReady).
+  bool Ready() const override { return ready_; }
   void Navigate(const std::string& url) override;
   void Refresh() override;
   void Stop() override;
@@ -46,7 +46,10 @@ class TWebBrowserControl : public IBrowserPeer {
   bool Activate();
   void Connect(TWebBrowserEvents::TOpenWindow openWindow, IBrowserPeerClient& client);
   void FitToWindow() const;
+  void BecomeReady();
 
+  IBrowserPeerClient* client_;
+  bool ready_ = false;
   TBrowserSettings settings_;
   HWND window_ = nullptr;
   TComPtr<TWebBrowserSite> site_;

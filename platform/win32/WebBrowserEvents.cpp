@@ -8,22 +8,49 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "platform/Debug.h"
+#include "platform/WebAddress.h"
+#include "platform/win32/ComInterfaces.h"
 #include "platform/win32/ComText.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Handles.h"
+
+namespace {
+
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// Besides web pages, a view loads only the control's own pages and runs a
+// page's script links; any other address would show the player's files or
+// start a program of the system's (a mail client, a protocol's handler).
+bool LoadsInTheView(std::string_view url) {
+  constexpr std::array<std::string_view, 3> kOwnSchemes = {"about:", "res:", "javascript:"};
+  return IsWebAddress(url) || std::ranges::any_of(kOwnSchemes, [&](std::string_view scheme) {
+           return StartsWithAsciiNoCase(url, scheme);
+         });
+}
+
+}  // namespace
 
 TWebBrowserEvents::TWebBrowserEvents(IBrowserPeerClient& client, IUnknown* page,
                                      TOpenWindow openWindow)
     : client_(&client), page_(page), openWindow_(std::move(openWindow)) {}
 
 HRESULT STDMETHODCALLTYPE TWebBrowserEvents::QueryInterface(REFIID iid, void** object) {
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  auto* dispatch = static_cast<IDispatch*>(this);
+  return QueryInterfaceFrom(
+      {{IID_IUnknown, dispatch}, {IID_IDispatch, dispatch}, {DIID_DWebBrowserEvents2, dispatch}},
+      iid, object);
 }
 
 ULONG STDMETHODCALLTYPE TWebBrowserEvents::AddRef() {
@@ -94,6 +121,10 @@ void TWebBrowserEvents::BeforeNavigate(VARIANTARG* arguments) {
   const std::string url = TextArgument(arguments[5]);
   bool cancel = false;
   client_->PeerBeforeNavigate(url, cancel);
+  if (!cancel && !LoadsInTheView(url)) {
+    dbgln_if(DebugArea::Browser, "navigation to ", UrlForLog(url), " refused: not a web address");
+    cancel = true;
+  }
   SetBoolArgument(arguments[0], cancel);
   if (!cancel) {
     lastAllowed_ = url;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/Messages.h"
+#include "platform/win32/ComInterfaces.h"
 #include "platform/win32/ComText.h"
 
 TWebBrowserSite::TWebBrowserSite(HWND window, IBrowserPeerClient& client,
@@ -16,22 +17,18 @@ void TWebBrowserSite::Detach() {
 
 // The system library of interface ids lacks IDocHostShowUI's; the header has it.
 HRESULT STDMETHODCALLTYPE TWebBrowserSite::QueryInterface(REFIID iid, void** object) {
-  if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
-    *object = static_cast<IOleClientSite*>(this);
-  } else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) {
-    *object = static_cast<IOleInPlaceSite*>(this);
-  } else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
-    *object = static_cast<IOleInPlaceFrame*>(this);
-  } else if (iid == IID_IDocHostUIHandler) {
-    *object = static_cast<IDocHostUIHandler*>(this);
-  } else if (iid == __uuidof(IDocHostShowUI)) {
-    *object = static_cast<IDocHostShowUI*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
+  auto* clientSite = static_cast<IOleClientSite*>(this);
+  auto* inPlaceSite = static_cast<IOleInPlaceSite*>(this);
+  auto* frame = static_cast<IOleInPlaceFrame*>(this);
+  return QueryInterfaceFrom({{IID_IUnknown, clientSite},
+                             {IID_IOleClientSite, clientSite},
+                             {IID_IOleWindow, inPlaceSite},
+                             {IID_IOleInPlaceSite, inPlaceSite},
+                             {IID_IOleInPlaceUIWindow, frame},
+                             {IID_IOleInPlaceFrame, frame},
+                             {IID_IDocHostUIHandler, static_cast<IDocHostUIHandler*>(this)},
+                             {__uuidof(IDocHostShowUI), static_cast<IDocHostShowUI*>(this)}},
+                            iid, object);
 }
 
 ULONG STDMETHODCALLTYPE TWebBrowserSite::AddRef() {

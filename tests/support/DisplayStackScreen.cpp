@@ -309,6 +309,7 @@ std::optional<XWindowId> ScreenProbe::ActiveWindow() const {
 }
 
 std::optional<XWindowId> ScreenProbe::TransientFor(XWindowId window) const {
+  ErrorsIgnored guard(display_.get());
   Window owner = None;
   if (!XGetTransientForHint(display_.get(), window, &owner) || owner == None) {
     return std::nullopt;

@@ -112,6 +112,7 @@ class WebBrowserTest : public testing::Test {
     SetParent(child, parent_);
     MoveWindow(child, 0, 0, 640, 480, TRUE);
     ShowWindow(parent_, SW_SHOWNORMAL);
+    EXPECT_TRUE(PumpUntil([&] { return view_->Ready(); }));
   }
   ~WebBrowserTest() override {
     view_.reset();
@@ -204,6 +205,31 @@ TEST_F(WebBrowserTest, APlayAddressOrAClientCommandIsCancelledBeforeItIsRequeste
   }
   EXPECT_EQ(server_.Paths(), std::vector<std::string>{"/after"});
   EXPECT_TRUE(client_.Completed.empty());
+}
+
+// Addresses that are no web page never load in a view, whatever its client
+// answers: the player's files stay unseen and no program of the system's
+// starts for a page's mail or protocol link.
+TEST_F(WebBrowserTest, AnAddressThatIsNoWebPageIsRefusedAfterTheClientSawIt) {
+  ASSERT_TRUE(control_->Usable());
+  const std::vector<std::string> refused = {
+      "file:///C:/windows/win.ini", "FILE:///C:/users/", "mailto:player@example.com",
+      "data:text/html,<p>x</p>",    "wgqbtest:open?x=1",
+  };
+  for (const std::string& url : refused) {
+    view_->Navigate(url);
+  }
+  const std::string after = server_.Url("/after");
+  view_->Navigate(after);
+  ASSERT_TRUE(PumpUntil([&] { return ErrorFor(after); }));
+  // The control names a file by its path.
+  EXPECT_EQ(client_.Navigations.size(), refused.size() + 1);
+  EXPECT_EQ(client_.Navigations[0], "C:\\windows\\win.ini");
+  for (const auto& [url, status] : client_.Errors) {
+    EXPECT_EQ(url, after);
+  }
+  EXPECT_TRUE(client_.Completed.empty());
+  EXPECT_EQ(control_->LocationURL().rfind("file:", 0), std::string::npos);
 }
 
 TEST_F(WebBrowserTest, AnHttpStatusOrARefusedConnectionReachesTheErrorHandler) {

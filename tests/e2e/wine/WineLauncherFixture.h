@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +40,10 @@ inline constexpr Spot kCloseButton{895, 152};
 inline constexpr Spot kMinimiseButton{849, 152};
 // Opaque artwork that the login window leaves see-through.
 inline constexpr Spot kArtwork{200, 400};
+
+// The loading text (twelve characters and dots) is about 265 pixels wide, the network-error text
+// (sixteen characters) about 330.
+inline constexpr int kLoadingTextWidth = 295;
 
 struct LauncherWindows {
   XWindowId back = 0;
@@ -134,6 +139,22 @@ class WineLauncherTest : public DisplayStackTest {
       }
     }
     return count;
+  }
+  // The width of the yellow status text in the browser area; 0 without it.
+  int StatusTextWidth(const LauncherWindows& windows) {
+    const ScreenRect login = Screen().Geometry(windows.login);
+    const Screenshot shot = Screen().Capture();
+    int left = 925;
+    int right = 403;
+    for (int y = 223; y < 511; ++y) {
+      for (int x = 403; x < 925; ++x) {
+        if (IsYellow(shot.Pixel(login.x + x, login.y + y))) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+        }
+      }
+    }
+    return std::max(0, right - left);
   }
   void SaveScreenshot(const std::string& name) {
     fs::create_directories(WGQB_SCREENSHOTS);
