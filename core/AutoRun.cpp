@@ -2,12 +2,13 @@
 #include "core/uPublicConfig.h"
 #include "core/uPublicUnit.h"
 #include "platform/AutoStart.h"
+#include "platform/ExecutableFile.h"
 
 namespace {
 
 // The installed launcher in the data folder, not necessarily the running copy.
 TAutoStartCommand AutoRunCommand() {
-  return {DataDir() + LanderExeName, {"/autorun"}};
+  return {DataDir() + LanderExeName + kExecutableSuffix, {"/autorun"}};
 }
 
 }  // namespace

@@ -6,3 +6,10 @@
 // host cannot tell: a service of the host (platform/posix/ProcSelfExe on Linux,
 // GetModuleFileNameW on Windows).
 std::string RunningExecutablePath();
+
+// What the host's program files end with: ".exe" on Windows, nothing on Linux.
+#if defined(_WIN32)
+inline constexpr char kExecutableSuffix[] = ".exe";
+#else
+inline constexpr char kExecutableSuffix[] = "";
+#endif

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/windows/DemoSiteProcess.h"
+#include "tests/e2e/wine/WineLauncherFixture.h"
+#include "tests/support/DisplayStackInput.h"
+
+// The game window under Wine. Wine's control loads no page, so no player can pick a server:
+// the login page configured is a play address itself, whose first navigation the login window
+// takes for the player's choice.
+namespace winee2e {
+namespace {
+
+namespace input = wgqb::testsupport::input;
+
+constexpr char kRunKey[] = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+class WineGameWindowTest : public WineLauncherTest {
+ protected:
+  void StartGame(const DemoSiteProcess& site) {
+    session_->Configure(site.Origin(), "GameLoginUrl=" + site.Origin() +
+                                           "/play_games/launcher/server/wg/?sid=1\r\n");
+    session_->Start();
+    ASSERT_TRUE(WaitUntil([&] { return (game_ = FindGameWindow()).has_value(); }, 30s))
+        << "no game window";
+    // Wine's work area leaves out only a taskbar of its own: the X desktop's panel is not in it.
+    const ScreenRect screen = Screen().ScreenSize();
+    ASSERT_TRUE(WaitUntil([&] { return Screen().Geometry(*game_) == screen; }, 10s))
+        << "the game window is not maximised: " << Describe(Screen().Geometry(*game_));
+  }
+
+  static std::string Describe(const ScreenRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+  }
+
+  // Mapped, owned by nobody, wider than the launcher's windows.
+  std::optional<XWindowId> FindGameWindow() {
+    for (XWindowId window : session_->Windows()) {
+      if (Screen().IsMapped(window) && !Screen().TransientFor(window) &&
+          Screen().Geometry(window).width > 1024) {
+        return window;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // A title-bar button by its distance from the window's right edge and its width.
+  void ClickTitleButton(int rightDistance, int width) {
+    const ScreenRect area = Screen().Geometry(*game_);
+    input::Click(area.x + area.width - rightDistance - width / 2, area.y + 14);
+  }
+  void ClickBossKey() { ClickTitleButton(92, 29); }
+  void ClickSettings() { ClickTitleButton(155, 55); }
+
+  std::vector<XWindowId> TrayIcons() { return Screen().MappedWindowsWithProperty("_XEMBED_INFO"); }
+
+  // A mapped window of the program's that is none of the launcher's and lies at corner.
+  std::optional<XWindowId> MenuAt(int x, int y) {
+    for (XWindowId window : session_->Windows()) {
+      const ScreenRect place = Screen().Geometry(window);
+      if (window != *game_ && Screen().IsMapped(window) && place.x == x && place.y == y &&
+          place.width < 400) {
+        return window;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::string LanderIni() const {
+    std::ifstream in(session_->DataFolder() / "lander.ini", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::optional<XWindowId> game_;
+};
+
+TEST_F(WineGameWindowTest, TheBossKeyHidesTheGameToOneTrayIcon) {
+  DemoSiteProcess site(folder_ / "site");
+  ASSERT_TRUE(site.Running());
+  StartGame(site);
+  ASSERT_TRUE(TrayIcons().empty());
+  EXPECT_NE(site.Log().find("GET /play_games/launcher/server/wg/?sid=1&version=1000 "),
+            std::string::npos)
+      << site.Log();
+
+  ClickBossKey();
+  ASSERT_TRUE(WaitUntil([&] { return !Screen().IsMapped(*game_); }))
+      << "the boss key did not hide the game window";
+  ASSERT_TRUE(WaitUntil([&] { return TrayIcons().size() == 1; }, 10s)) << "no tray icon";
+  EXPECT_FALSE(FindGameWindow());
+}
+
+// The settings menu's last item switches start with Windows: the Run value of the launcher
+// in the data folder appears when it was missing and goes when it was there; either way the
+// choice by hand is recorded in lander.ini.
+class WineStartWithWindowsTest : public WineGameWindowTest,
+                                 public testing::WithParamInterface<bool> {};
+
+TEST_P(WineStartWithWindowsTest, TheSettingsMenuOpensUnderItsButtonAndSwitchesTheRunValue) {
+  const bool wasOn = GetParam();
+  const std::string command =
+      std::string("\"") + WineLauncherSession::kDataFolder + "\\wgqb.exe\" /autorun";
+  if (wasOn) {
+    ASSERT_EQ(session_->Prefix()
+                  .Run({"reg", "add", kRunKey, "/v", kTitle, "/t", "REG_SZ", "/d", command, "/f"})
+                  .exitCode,
+              0);
+  }
+  DemoSiteProcess site(folder_ / "site");
+  ASSERT_TRUE(site.Running());
+  StartGame(site);
+  ASSERT_EQ(session_->Prefix().RegistryValue(kRunKey, kTitle).has_value(), wasOn);
+
+  const ScreenRect area = Screen().Geometry(*game_);
+  const int menuX = area.x + area.width - 210;
+  const int menuY = area.y + 27;
+  ClickSettings();
+  ASSERT_TRUE(WaitUntil([&] { return MenuAt(menuX, menuY).has_value(); }))
+      << "no menu with its corner at (" << menuX << ", " << menuY << ")";
+  SaveScreenshot(wasOn ? "wine-settings-menu-checked" : "wine-settings-menu");
+  input::PressKey("Up");
+  input::PressKey("Return");
+  if (wasOn) {
+    EXPECT_TRUE(WaitUntil([&] { return !session_->Prefix().RegistryValue(kRunKey, kTitle); }, 10s))
+        << "the Run value stays";
+  } else {
+    std::optional<std::string> value;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (value = session_->Prefix().RegistryValue(kRunKey, kTitle)).has_value(); },
+        10s))
+        << "no Run value";
+    EXPECT_EQ(*value, command);
+  }
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string ini = LanderIni();
+    return ini.find("[Operate]") != std::string::npos &&
+           ini.find("ManualAutoRun=1") != std::string::npos;
+  })) << LanderIni();
+}
+
+INSTANTIATE_TEST_SUITE_P(RunValue, WineStartWithWindowsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WasThere" : "WasMissing";
+                         });
+
+}  // namespace
+}  // namespace winee2e
