@@ -1,5 +1,6 @@
 #include "tests/e2e/wine/WineLauncherSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,8 +68,15 @@ void WineLauncherSession::StartProgram(const std::string& windowsProgram,
                                        const std::vector<std::string>& environment) {
   std::vector<std::string> argv = {windowsProgram};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> entries = prefix_.Environment();
-  entries.insert(entries.end(), environment.begin(), environment.end());
+  // The test's own entries take the place of the prefix's of the same name (WINEDEBUG=...).
+  std::vector<std::string> entries = environment;
+  for (const std::string& entry : prefix_.Environment()) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    if (std::none_of(environment.begin(), environment.end(),
+                     [&](const std::string& own) { return own.starts_with(name); })) {
+      entries.push_back(entry);
+    }
+  }
   process_ = std::make_unique<LauncherProcess>(WGQB_WINE, argv, folder_ / "wgqb.log", entries);
 }
 

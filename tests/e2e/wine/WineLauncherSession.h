@@ -41,7 +41,8 @@ class WineLauncherSession {
   std::filesystem::path DataFolder() const;
 
   // Starts `wine program arguments...`; environment entries ("NAME=value") are added to the
-  // prefix's. The program's output goes to "wgqb.log" in the folder.
+  // prefix's, in place of those of the same name. The program's output goes to "wgqb.log" in the
+  // folder.
   void Start(const std::vector<std::string>& arguments = {},
              const std::vector<std::string>& environment = {});
   void StartProgram(const std::string& windowsProgram, const std::vector<std::string>& arguments,
