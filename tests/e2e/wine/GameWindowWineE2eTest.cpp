@@ -28,7 +28,7 @@ class WineGameWindowTest : public WineLauncherTest {
     session_->Start();
     ASSERT_TRUE(WaitUntil([&] { return (game_ = FindGameWindow()).has_value(); }, 30s))
         << "no game window";
-    // Wine's work area leaves out only a taskbar of its own: the X desktop's panel is not in it.
+    // Under Wine on openbox it covers the tray's strip too.
     const ScreenRect screen = Screen().ScreenSize();
     ASSERT_TRUE(WaitUntil([&] { return Screen().Geometry(*game_) == screen; }, 10s))
         << "the game window is not maximised: " << Describe(Screen().Geometry(*game_));

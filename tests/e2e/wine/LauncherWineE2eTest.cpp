@@ -137,7 +137,8 @@ TEST_F(WineLauncherTest, TheLoginPageIsAskedForAgainEveryFiveSecondsFromASiteTha
   ASSERT_TRUE(requests.WaitForNext(10s)) << "the retry did not reach the site: " << site.Log();
   for (int retry = 1; retry <= 2; ++retry) {
     ASSERT_TRUE(requests.WaitForNext(15s)) << site.Log();
-    EXPECT_GE(requests.Gap(requests.Count() - 1), 4950ms);
+    // The log is polled: a request seen late shortens the next gap by that much.
+    EXPECT_GE(requests.Gap(requests.Count() - 1), 4500ms);
     EXPECT_LE(requests.Gap(requests.Count() - 1), 9s);
   }
   EXPECT_GT(StatusTextWidth(windows), kLoadingTextWidth) << "the error text stays";
