@@ -18,9 +18,15 @@ HWND WindowOf(IWindowPeer* peer) {
   return own != nullptr ? own->Window() : nullptr;
 }
 
-int NativeShowCommand(int showCmd, TWindowState state) {
+// A state set while the window was hidden is the one it shows in. Shown
+// without activation, a window that is already maximised stays so as it is
+// (SW_SHOWMAXIMIZED would activate it: the game window back from the tray).
+int NativeShowCommand(int showCmd, TWindowState state, bool maximised) {
   const bool shows = showCmd != ShowCmd::Hide && showCmd != ShowCmd::Minimize &&
                      showCmd != ShowCmd::ShowMinimized && showCmd != ShowCmd::Restore;
+  if (showCmd == ShowCmd::ShowNA && maximised) {
+    return showCmd;
+  }
   if (shows && state == TWindowState::Maximized) {
     return SW_SHOWMAXIMIZED;
   }
@@ -196,7 +202,7 @@ void TWin32WindowPeer::Show(int showCmd) {
   if (showCmd == ShowCmd::Hide) {
     presentedSinceShown_ = false;
   }
-  ShowWindow(Window(), NativeShowCommand(showCmd, state_));
+  ShowWindow(Window(), NativeShowCommand(showCmd, state_, IsZoomed(Window()) != FALSE));
   // A layered window shows its picture again as soon as it is shown.
   if (layered_ && showCmd != ShowCmd::Hide) {
     presentedSinceShown_ = true;

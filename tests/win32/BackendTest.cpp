@@ -161,6 +161,29 @@ TEST_F(Win32BackendTest, WindowReportsInputCloseAndMoves) {
   EXPECT_EQ(form.Moves.back(), (TPoint{300, 200}));
 }
 
+// The game window back from the tray: maximised as it was, and the window the
+// player works in meanwhile stays the active one.
+TEST_F(Win32BackendTest, AMaximisedWindowShownWithoutActivationStaysMaximisedAndInactive) {
+  TRecordingForm gameForm;
+  TRecordingForm otherForm;
+  const auto game = backend.CreateWindowPeer(gameForm);
+  const auto other = backend.CreateWindowPeer(otherForm);
+  const HWND gameWindow = dynamic_cast<TWin32WindowPeer&>(*game).Window();
+  const HWND otherWindow = dynamic_cast<TWin32WindowPeer&>(*other).Window();
+  game->Show(ShowCmd::ShowNormal);
+  game->SetWindowState(TWindowState::Maximized);
+  ASSERT_TRUE(IsZoomed(gameWindow));
+  game->Show(ShowCmd::Hide);
+  other->Show(ShowCmd::ShowNormal);
+  SetForegroundWindow(otherWindow);
+  ASSERT_TRUE(RunUntil([&] { return GetActiveWindow() == otherWindow; }));
+
+  game->Show(ShowCmd::ShowNA);
+  EXPECT_TRUE(IsWindowVisible(gameWindow));
+  EXPECT_TRUE(IsZoomed(gameWindow));
+  EXPECT_EQ(GetActiveWindow(), otherWindow);
+}
+
 TEST_F(Win32BackendTest, StylesOwnerAndColourKeyReachTheWindow) {
   TRecordingForm backForm;
   TRecordingForm toolForm;

@@ -84,6 +84,13 @@ TEST_F(WineGameWindowTest, TheBossKeyHidesTheGameToOneTrayIcon) {
   DemoSiteProcess site(folder_ / "site");
   ASSERT_TRUE(site.Running());
   StartGame(site);
+  // The launcher's own title bar (dark, under no frame of the window manager's) over the page.
+  const ScreenRect area = Screen().Geometry(*game_);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rgb bar = Screen().Capture().Pixel(area.x + area.width / 2, area.y + 10);
+    return bar.red < 60 && bar.green < 60 && bar.blue < 90;
+  })) << "no title bar of the launcher's";
+  SaveScreenshot("wine-game-window");
   ASSERT_TRUE(TrayIcons().empty());
   EXPECT_NE(site.Log().find("GET /play_games/launcher/server/wg/?sid=1&version=1000 "),
             std::string::npos)
