@@ -202,17 +202,22 @@ void DisplayStack::StopCompositor() {
   WaitUntil([this] { return !screen_->SelectionOwned("_NET_WM_CM_S0"); });
 }
 
-void DisplayStack::StartTray() {
+void DisplayStack::StartTray(std::optional<int> fixedWidth) {
   if (tray_) {
     return;
   }
-  tray_ = Start({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-                 "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
-                 "--transparent", "false", "--tint", "0x404040", "--expand", "true"},
-                "trayer.log", [this] {
-                  return screen_->SelectionOwned("_NET_SYSTEM_TRAY_S0") &&
-                         screen_->WorkArea().height < screen_->ScreenSize().height;
-                });
+  std::vector<std::string> argv = {"trayer", "--edge", "bottom", "--align", "right"};
+  if (fixedWidth) {
+    argv.insert(argv.end(), {"--widthtype", "pixel", "--width", std::to_string(*fixedWidth)});
+  } else {
+    argv.insert(argv.end(), {"--widthtype", "request"});
+  }
+  argv.insert(argv.end(), {"--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
+                           "--transparent", "false", "--tint", "0x404040", "--expand", "true"});
+  tray_ = Start(argv, "trayer.log", [this] {
+    return screen_->SelectionOwned("_NET_SYSTEM_TRAY_S0") &&
+           screen_->WorkArea().height < screen_->ScreenSize().height;
+  });
 }
 
 void DisplayStack::StopTray() {

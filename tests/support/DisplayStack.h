@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,7 +51,8 @@ class DisplayStack {
   void StartCompositor();
   void StopCompositor();
   bool HasCompositor() const { return compositor_ != nullptr; }
-  void StartTray();
+  // The tray's panel grows with its icons, or keeps fixedWidth pixels whatever they ask.
+  void StartTray(std::optional<int> fixedWidth = std::nullopt);
   void StopTray();
   bool HasTray() const { return tray_ != nullptr; }
 

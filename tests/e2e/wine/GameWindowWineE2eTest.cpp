@@ -60,6 +60,23 @@ class WineGameWindowTest : public WineLauncherTest {
 
   std::vector<XWindowId> TrayIcons() { return Screen().MappedWindowsWithProperty("_XEMBED_INFO"); }
 
+  // Wine's shell draws the tray icons and shows an icon's tip in a window of its own once the
+  // icon's window has had the pointer's moves: from then on a press there reaches the icon.
+  std::vector<XWindowId> MappedShellWindows() {
+    std::vector<XWindowId> mapped;
+    for (XWindowId window : WineLauncherSession::WindowsOf("explorer.exe")) {
+      if (Screen().IsMapped(window)) {
+        mapped.push_back(window);
+      }
+    }
+    return mapped;
+  }
+  bool ShowsANewShellWindow(const std::vector<XWindowId>& before) {
+    return std::ranges::any_of(MappedShellWindows(), [&](XWindowId window) {
+      return std::ranges::find(before, window) == before.end();
+    });
+  }
+
   // A mapped window of the program's that is none of the launcher's and lies at corner.
   std::optional<XWindowId> MenuAt(int x, int y) {
     for (XWindowId window : session_->Windows()) {
@@ -80,7 +97,7 @@ class WineGameWindowTest : public WineLauncherTest {
   std::optional<XWindowId> game_;
 };
 
-TEST_F(WineGameWindowTest, TheBossKeyHidesTheGameToOneTrayIcon) {
+TEST_F(WineGameWindowTest, TheBossKeyHidesTheGameToOneTrayIconWhoseClickShowsItBack) {
   DemoSiteProcess site(folder_ / "site");
   ASSERT_TRUE(site.Running());
   StartGame(site);
@@ -101,6 +118,20 @@ TEST_F(WineGameWindowTest, TheBossKeyHidesTheGameToOneTrayIcon) {
       << "the boss key did not hide the game window";
   ASSERT_TRUE(WaitUntil([&] { return TrayIcons().size() == 1; }, 10s)) << "no tray icon";
   EXPECT_FALSE(FindGameWindow());
+
+  const ScreenRect icon = Screen().Geometry(TrayIcons().front());
+  const std::vector<XWindowId> shellWindows = MappedShellWindows();
+  input::MovePointer(icon.x + icon.width / 2, icon.y + icon.height / 2);
+  ASSERT_TRUE(WaitUntil([&] { return ShowsANewShellWindow(shellWindows); }, 10s))
+      << "no tip over the tray icon at " << Describe(icon);
+  input::PressButton();
+  input::ReleaseButton();
+  ASSERT_TRUE(WaitUntil([&] { return Screen().IsMapped(*game_); }, 10s))
+      << "a click on the tray icon did not show the game window";
+  EXPECT_TRUE(WaitUntil([&] { return TrayIcons().empty(); })) << "the tray icon stays";
+  const ScreenRect screen = Screen().ScreenSize();
+  EXPECT_TRUE(WaitUntil([&] { return Screen().Geometry(*game_) == screen; }))
+      << "the game window came back not maximised: " << Describe(Screen().Geometry(*game_));
 }
 
 // The settings menu's last item switches start with Windows: the Run value of the launcher

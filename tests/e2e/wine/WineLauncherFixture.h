@@ -96,8 +96,14 @@ class WineLauncherTest : public DisplayStackTest {
  public:
   static void SetUpTestSuite() {
     DisplayStackTest::SetUpTestSuite({.width = 1366, .height = 768});
-    Stack().StartTray();
+    Stack().StartTray(kTrayWidth);
   }
+  // Wine keeps the tray panel's size from the time an icon docks: the panel's real resize
+  // reaches it merged into the window manager's synthetic notice, which it ignores for windows
+  // of other programs, and then hands presses beyond the old size to the panel instead of the
+  // icon. A panel of fixed width keeps that size right; one icon's width keeps its edge, which
+  // openbox makes windows stop at, clear of the launcher's windows as they are dragged.
+  static constexpr int kTrayWidth = 24;
 
  protected:
   void SetUp() override {

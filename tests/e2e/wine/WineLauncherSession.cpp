@@ -94,9 +94,18 @@ std::string WineLauncherSession::Output() const {
 }
 
 std::vector<XWindowId> WineLauncherSession::Windows() const {
+  return WindowsOf("wgqb.exe");
+}
+
+std::vector<XWindowId> WineLauncherSession::WindowsOf(const std::string& program) {
+  std::string pattern = "^";
+  for (char c : program) {
+    pattern += c == '.' ? std::string("\\.") : std::string(1, c);
+  }
+  pattern += "$";
   std::vector<XWindowId> windows;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen("xdotool search --classname '^wgqb\\.exe$' 2>/dev/null", "r"), pclose);
+      popen(("xdotool search --classname '" + pattern + "' 2>/dev/null").c_str(), "r"), pclose);
   char line[64];
   while (pipe && std::fgets(line, sizeof line, pipe.get()) != nullptr) {
     windows.push_back(std::strtoul(line, nullptr, 10));

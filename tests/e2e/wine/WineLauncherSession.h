@@ -54,6 +54,8 @@ class WineLauncherSession {
 
   // The program's top-level X windows (WM_CLASS "wgqb.exe"), mapped or not.
   std::vector<wgqb::testsupport::XWindowId> Windows() const;
+  // The top-level X windows of a Windows program of the session's ("explorer.exe").
+  static std::vector<wgqb::testsupport::XWindowId> WindowsOf(const std::string& program);
 
  private:
   std::filesystem::path folder_;
