@@ -151,6 +151,9 @@ void TFormLogin::FormCreate(TComponent*) {
   FNavigateError = false;
   FNavigateSuccess = false;
   FFristActive = true;
+  // The page's web process starts with its first navigation, and it takes the longest to show:
+  // it goes first, before the update check loads the HTTP library.
+  browser.Navigate(GameLoginUrl);
   auto checker = TThread::Create<TUpdataThread>(static_cast<IUpdateWindows&>(*this));
   if (auto running = checker.lock()) {
     running->SetFreeOnTerminate(true);
@@ -158,7 +161,6 @@ void TFormLogin::FormCreate(TComponent*) {
   UpdataThread = checker;
   SetWindowLong(WindowLong::Style,
                 GetWindowLong(WindowLong::Style) | WindowStyle::SysMenu | WindowStyle::MinimizeBox);
-  browser.Navigate(GameLoginUrl);
   LayoutControls();
   SetFpuControlWord(kWindowsFpuControlWord);
 }
