@@ -79,6 +79,9 @@ TFormLogin::TFormLogin()
   browser.OnProcessGone = [this](TComponent* s, TWebProcessEnd reason) {
     browserProcessGone(s, reason);
   };
+  // The page's web process starts with its first navigation and takes the longest to show: it
+  // goes first, before the window's other controls and the update check with its HTTP library.
+  browser.Navigate(GameLoginUrl);
 
   lblNavigateInfos.SetParent(this);
   lblNavigateInfos.Font().SetName("微软雅黑");
@@ -151,9 +154,6 @@ void TFormLogin::FormCreate(TComponent*) {
   FNavigateError = false;
   FNavigateSuccess = false;
   FFristActive = true;
-  // The page's web process starts with its first navigation, and it takes the longest to show:
-  // it goes first, before the update check loads the HTTP library.
-  browser.Navigate(GameLoginUrl);
   auto checker = TThread::Create<TUpdataThread>(static_cast<IUpdateWindows&>(*this));
   if (auto running = checker.lock()) {
     running->SetFreeOnTerminate(true);
