@@ -29,9 +29,10 @@ std::int32_t TBrowserAutomation::TranslateAccelerator(const TMsg& msg) {
   return view.Ready() && view.TranslateAccelerator(msg) ? HResult::Ok : HResult::False;
 }
 
-TEmbeddedWB::TEmbeddedWB()
+TEmbeddedWB::TEmbeddedWB(const TBrowserSettings& settings)
     : handle_(::Application().RegisterTarget(*this)),
       pageHandle_(::Application().RegisterTarget(pageWindow_)),
+      settings_(settings),
       automation_(*this),
       peer_(Factory().CreateBrowserPeer(*this, settings_)),
       calls_(peer_->Ready()) {

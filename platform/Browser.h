@@ -54,7 +54,9 @@ class TBrowserAutomation {
 // addressed to the page's window.
 class TEmbeddedWB : public TWinControl, public IBrowserPeerClient, public IMessageTarget {
  public:
-  TEmbeddedWB();
+  // The view is made with `settings`: a page's way of rendering is best chosen before its first
+  // paint, not changed under a view that is still starting.
+  explicit TEmbeddedWB(const TBrowserSettings& settings = {});
   ~TEmbeddedWB() override;
 
   // The folder that keeps the session's cookies and caches; call it before

@@ -79,6 +79,9 @@ TFormLogin::TFormLogin()
   browser.OnProcessGone = [this](TComponent* s, TWebProcessEnd reason) {
     browserProcessGone(s, reason);
   };
+  // The page's web process starts with its first navigation and takes the longest to show: it
+  // goes first, before the window's other controls and the update check with its HTTP library.
+  browser.Navigate(GameLoginUrl);
 
   lblNavigateInfos.SetParent(this);
   lblNavigateInfos.Font().SetName("微软雅黑");
@@ -158,7 +161,6 @@ void TFormLogin::FormCreate(TComponent*) {
   UpdataThread = checker;
   SetWindowLong(WindowLong::Style,
                 GetWindowLong(WindowLong::Style) | WindowStyle::SysMenu | WindowStyle::MinimizeBox);
-  browser.Navigate(GameLoginUrl);
   LayoutControls();
   SetFpuControlWord(kWindowsFpuControlWord);
 }

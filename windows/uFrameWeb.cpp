@@ -11,11 +11,12 @@ constexpr int kDesignHeight = 404;
 
 }  // namespace
 
-TFrameWeb::TFrameWeb() : embeddedwb(Own<TEmbeddedWB>()) {
+// The game view is made with the game's settings, so that its page goes through the compositor
+// from its start rather than being switched to it while the view starts.
+TFrameWeb::TFrameWeb() : embeddedwb(Own<TEmbeddedWB>(GameBrowserSettings())) {
   SetBounds(0, 0, kDesignWidth, kDesignHeight);
   embeddedwb.SetParent(this);
   embeddedwb.SetAlign(TAlign::Client);
-  embeddedwb.SetSettings(GameBrowserSettings());
   embeddedwb.OnTitleChange = [this](TComponent* s, const std::string& text) {
     embeddedwbTitleChange(s, text);
   };

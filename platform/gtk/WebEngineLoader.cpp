@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gio/gio.h>
+#include <gtk/gtk.h>
 #include <sched.h>
 
 #include <cstdio>
@@ -85,6 +86,11 @@ void TGtkWebEngineLoader::PreloadInBackground() {
   // Xlib's helper with the first shape, is loaded now, so that the first window does not wait.
   g_vfs_get_default();
   X11LoadBitmapHelper();
+  // The tooltip's window, made when the pointer first crosses a window, finds the types of its
+  // template's widgets through GModule, which the preload holds: they are registered now.
+  g_type_ensure(GTK_TYPE_BOX);
+  g_type_ensure(GTK_TYPE_IMAGE);
+  g_type_ensure(GTK_TYPE_LABEL);
   preload_.emplace(modulePath_);
 }
 

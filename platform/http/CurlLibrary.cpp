@@ -1,6 +1,7 @@
 #include "platform/http/CurlLibrary.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 #include "platform/Debug.h"
 
@@ -13,6 +14,22 @@ template <class Function>
 bool Resolve(void* library, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(library, name));
   return function != nullptr;
+}
+
+// The launcher ends without waiting for a transfer still under way, and the exit handler that
+// OpenSSL registers when it is first set up would free its state under that transfer's thread (a
+// crash at exit while the thread loads the certificates for a handshake). OpenSSL, loaded with
+// libcurl, is set up without that handler before libcurl sets it up.
+void KeepTlsStateAtExit() {
+  void* crypto = dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD);
+  if (crypto == nullptr) {
+    return;
+  }
+  decltype(&OPENSSL_init_crypto) initCrypto = nullptr;
+  if (Resolve(crypto, "OPENSSL_init_crypto", initCrypto)) {
+    initCrypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+  }
+  dlclose(crypto);
 }
 
 const TCurlLibrary* Load() {
@@ -35,6 +52,7 @@ const TCurlLibrary* Load() {
     dbgln_if(DebugArea::Http, kCurlLibraryName, " lacks a function the client calls");
     return nullptr;
   }
+  KeepTlsStateAtExit();
   if (const CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
     dbgln_if(DebugArea::Http, "cannot set up ", kCurlLibraryName, ": code ", code);
     return nullptr;

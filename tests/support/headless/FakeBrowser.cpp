@@ -5,7 +5,11 @@
 
 FakeBrowserPeer::FakeBrowserPeer(FakeBrowserFactory& factory, IBrowserPeerClient& client,
                                  const TBrowserSettings& settings)
-    : IsReady(factory.ViewsReadyAtOnce), Settings(settings), factory_(factory), client_(client) {
+    : IsReady(factory.ViewsReadyAtOnce),
+      Settings(settings),
+      CreatedWith(settings),
+      factory_(factory),
+      client_(client) {
   factory_.views_.push_back(this);
 }
 

@@ -81,6 +81,8 @@ class FakeBrowserPeer : public IBrowserPeer {
   bool IsBusy = false;
   std::string Location;
   TBrowserSettings Settings;
+  // The settings the view was made with.
+  const TBrowserSettings CreatedWith;
   THandle TargetHandle = 0;
   std::vector<TMsg> Accelerators;
   bool TakesAccelerators = true;

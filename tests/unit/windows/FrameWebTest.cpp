@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ TEST_F(FrameWebTest, ReloadCommandIsCancelledAndReloadsThroughAboutBlankOnceTheM
   Pump();
   EXPECT_EQ(Page().Stops, 1);
   EXPECT_EQ(LaterNavigations(), (Strings{"about:blank", kServer2, "about:blank", kServer3}));
+}
+
+// The game view is made for the game's rendering, not made for still pages and switched to the
+// game's while its first page starts.
+TEST_F(FrameWebTest, TheGameViewIsMadeForTheGameAndNotSwitchedBeforeItsPage) {
+  EXPECT_TRUE(Page().CreatedWith.Animated);
+  const Strings& calls = Page().Calls;
+  const auto firstPage = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+    return call.starts_with("navigate ");
+  });
+  ASSERT_NE(firstPage, calls.end());
+  EXPECT_EQ(std::find(calls.begin(), firstPage, "settings"), firstPage);
 }
 
 TEST_F(FrameWebTest, OnlyTheExactPrefixAtTheFirstPositionIsACommand) {
