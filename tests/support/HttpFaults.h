@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "platform/http/HttpClient.h"
 
 // The GETs that every HTTP client of the launcher fails, leaving nothing
 // behind: one table for the test of each client. The test's web server on
@@ -12,6 +16,8 @@
 //   /silent    nothing at all, not even the headers
 //   /stall     the headers and the first bytes of a declared 1000, then silence
 //   /broken    1 MiB of a declared 4 MiB, then the connection closes
+//   /exact     a body of the size the test names
+//   /slow      a body that takes longer than 100 ms
 
 struct THttpFault {
   const char* What;
@@ -36,4 +42,27 @@ std::vector<THttpFault> HttpFaults(const FUrl& url, const FRefusing& refusing,
       {"no https handshake from a plain server", url("https", "/small")},
       {"not http", fileUrl},
   };
+}
+
+// The GETs that go past one limit each of `limits`: a path on the test's
+// server and the limits that it exceeds. `body` is the size of /exact.
+struct THttpLimitCase {
+  const char* What;
+  const char* Path;
+  THttpLimits Limits;
+};
+
+inline std::vector<THttpLimitCase> HttpLimitCases(const THttpLimits& limits, std::size_t body) {
+  using namespace std::chrono_literals;
+  std::vector<THttpLimitCase> cases = {
+      {"body over the cap", "/exact", limits},
+      {"slower than the whole transfer may take", "/slow", limits},
+      {"a scheme that is not allowed", "/small", limits},
+      {"more redirects than allowed", "/hop/1", limits},
+  };
+  cases[0].Limits.MaxBodyBytes = body - 1;
+  cases[1].Limits.TotalTimeout = 100ms;
+  cases[2].Limits.Schemes = HttpScheme::Https;
+  cases[3].Limits.MaxRedirects = 1;
+  return cases;
 }

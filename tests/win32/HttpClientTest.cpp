@@ -105,22 +105,7 @@ TEST_F(HttpClientTest, EveryFailureIsAFailedGetThatLeavesNothing) {
 }
 
 TEST_F(HttpClientTest, EachLimitEndsAGetThatGoesPastIt) {
-  struct TCase {
-    const char* What;
-    const char* Path;
-    THttpLimits Limits;
-  };
-  TCase cases[] = {
-      {"body over the cap", "/exact", kQuickLimits},
-      {"slower than the whole transfer may take", "/slow", kQuickLimits},
-      {"a scheme that is not allowed", "/small", kQuickLimits},
-      {"more redirects than allowed", "/hop/1", kQuickLimits},
-  };
-  cases[0].Limits.MaxBodyBytes = kMiB - 1;
-  cases[1].Limits.TotalTimeout = 100ms;
-  cases[2].Limits.Schemes = HttpScheme::Https;
-  cases[3].Limits.MaxRedirects = 1;
-  for (const TCase& c : cases) {
+  for (const THttpLimitCase& c : HttpLimitCases(kQuickLimits, kMiB)) {
     EXPECT_FALSE(HttpGetToMemory(server_.Url(c.Path), kMiB, c.Limits)) << c.What;
     EXPECT_FALSE(HttpGetToFile(server_.Url(c.Path), folder_ / "download", c.Limits)) << c.What;
     EXPECT_TRUE(FolderIsEmpty()) << c.What << ": something was left";
