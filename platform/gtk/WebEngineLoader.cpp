@@ -59,6 +59,21 @@ unsigned UsableCores() {
   return static_cast<unsigned>(CPU_COUNT(&cores));
 }
 
+// GTK makes the display's tooltip, with a window built from a template, at the first pointer event
+// over any of the program's windows, and building it opens the program through GModule, whose lock
+// the preload holds: the artwork's first frame waited for the whole preload behind it. Asking a
+// widget for its tooltip from the keyboard makes the tooltip; asking again puts it away unshown.
+void MakeTooltipAhead() {
+  GtkWidget* widget = gtk_label_new(nullptr);
+  g_object_ref_sink(widget);
+  for (int toggle = 0; toggle < 2; ++toggle) {
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(widget, "show-help", GTK_WIDGET_HELP_TOOLTIP, &handled);
+  }
+  gtk_widget_destroy(widget);
+  g_object_unref(widget);
+}
+
 }  // namespace
 
 TGtkWebEngineLoader::TGtkWebEngineLoader(std::string modulePath)
@@ -86,11 +101,7 @@ void TGtkWebEngineLoader::PreloadInBackground() {
   // Xlib's helper with the first shape, is loaded now, so that the first window does not wait.
   g_vfs_get_default();
   X11LoadBitmapHelper();
-  // The tooltip's window, made when the pointer first crosses a window, finds the types of its
-  // template's widgets through GModule, which the preload holds: they are registered now.
-  g_type_ensure(GTK_TYPE_BOX);
-  g_type_ensure(GTK_TYPE_IMAGE);
-  g_type_ensure(GTK_TYPE_LABEL);
+  MakeTooltipAhead();
   preload_.emplace(modulePath_);
 }
 
