@@ -177,6 +177,22 @@ Screenshot ScreenProbe::Capture() const {
   return ToScreenshot(*image);
 }
 
+Rgb ScreenProbe::PixelAt(int x, int y) const {
+  const ScreenRect screen = ScreenSize();
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
+    throw std::out_of_range("pixel outside the screen");
+  }
+  Display* display = display_.get();
+  std::unique_ptr<XImage, ImageDeleter> image(
+      XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap));
+  if (!image) {
+    throw std::runtime_error("cannot read the screen");
+  }
+  const unsigned long value = XGetPixel(image.get(), 0, 0);
+  return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value)};
+}
+
 Screenshot ScreenProbe::CaptureWindow(XWindowId window) const {
   Display* display = display_.get();
   std::unique_ptr<XImage, ImageDeleter> image;
@@ -231,6 +247,19 @@ std::optional<XWindowId> ScreenProbe::FindWindow(const std::string& title) const
     return std::nullopt;
   }
   return found.front();
+}
+
+std::vector<XWindowId> ScreenProbe::FindClientWindows(const std::string& title) const {
+  Display* display = display_.get();
+  ErrorsIgnored guard(display);
+  std::vector<XWindowId> found;
+  for (long window :
+       LongProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    if (WindowTitle(display, static_cast<Window>(window)) == title) {
+      found.push_back(static_cast<XWindowId>(window));
+    }
+  }
+  return found;
 }
 
 std::vector<XWindowId> ScreenProbe::MappedWindowsOfType(const std::string& typeName) const {

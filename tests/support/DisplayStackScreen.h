@@ -54,6 +54,9 @@ class ScreenProbe {
   ScreenProbe& operator=(const ScreenProbe&) = delete;
 
   Screenshot Capture() const;
+  // One pixel of the screen, read alone: a look at a few pixels costs the display server a few
+  // small requests, where a screenshot costs it a copy of the whole screen.
+  Rgb PixelAt(int x, int y) const;
   // The window's own content, where the screen cannot be read: XWayland has no root image,
   // only the windows' contents that the Wayland compositor shows.
   Screenshot CaptureWindow(XWindowId window) const;
@@ -62,6 +65,9 @@ class ScreenProbe {
   // Windows whose _NET_WM_NAME (or WM_NAME) is exactly title, mapped ones first.
   std::vector<XWindowId> FindWindows(const std::string& title) const;
   std::optional<XWindowId> FindWindow(const std::string& title) const;
+  // The windows the window manager manages (_NET_CLIENT_LIST) whose title is exactly title: a
+  // request for each of them, where FindWindows asks about every window at any depth.
+  std::vector<XWindowId> FindClientWindows(const std::string& title) const;
   // Mapped windows whose _NET_WM_WINDOW_TYPE includes typeName, e.g.
   // "_NET_WM_WINDOW_TYPE_POPUP_MENU".
   std::vector<XWindowId> MappedWindowsOfType(const std::string& typeName) const;

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using player::kLoginBrowser;
 using wgqb::testsupport::Rgb;
+using wgqb::testsupport::ScreenProbe;
 using wgqb::testsupport::ScreenRect;
-using wgqb::testsupport::Screenshot;
 using wgqb::testsupport::WaitUntil;
 
 constexpr const char* kBareImageTitle = "wgqb-bench-bare-image";
@@ -34,11 +34,11 @@ bool Near(Rgb a, Rgb b) {
   return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue);
 }
 
-bool ShowsArtwork(const Screenshot& shot, const ScreenRect& window,
+bool ShowsArtwork(const ScreenProbe& screen, const ScreenRect& window,
                   const player::Artwork& artwork) {
   for (std::size_t i = 0; i < artwork.points.size(); ++i) {
     const auto [x, y] = artwork.points[i];
-    if (!Near(shot.Pixel(window.x + x, window.y + y), artwork.colours[i])) {
+    if (!Near(screen.PixelAt(window.x + x, window.y + y), artwork.colours[i])) {
       return false;
     }
   }
@@ -59,13 +59,12 @@ std::pair<std::optional<double>, Shown<BenchPrograms::ChildProcess>> BenchProgra
   const fs::path folder = FreshDataFolder(name, loginSite_);
   const auto begin = Clock::now();
   Shown<ChildProcess> shown{std::nullopt, StartLauncher(folder)};
-  const auto artwork = TimeToScreen(begin, name + " artwork", [&](const Screenshot& shot) {
+  const auto artwork = TimeToScreen(begin, name + " artwork", [&] {
     const auto window = LauncherWindow();
-    return window && ShowsArtwork(shot, *window, artwork_);
+    return window && ShowsArtwork(stack_.Screen(), *window, artwork_);
   });
-  shown.milliseconds = TimeToScreen(begin, name + " login page", [&](const Screenshot& shot) {
-    return LauncherShowsLoginPage(shot);
-  });
+  shown.milliseconds =
+      TimeToScreen(begin, name + " login page", [&] { return LauncherShowsLoginPage(); });
   return {artwork, std::move(shown)};
 }
 
@@ -73,10 +72,10 @@ std::optional<double> BenchPrograms::BareImageStart(const std::string& name) {
   const auto begin = Clock::now();
   ChildProcess bare({bin_ / "wgqb-bench-bare-image", bin_ / "Skin/loginback.png"},
                     stack_.Root() / (name + ".log"));
-  return TimeToScreen(begin, name, [&](const Screenshot& shot) {
+  return TimeToScreen(begin, name, [&] {
     const auto window =
         player::WindowOfSize(stack_.Screen(), kBareImageTitle, artwork_.width, artwork_.height);
-    return window && ShowsArtwork(shot, *window, artwork_);
+    return window && ShowsArtwork(stack_.Screen(), *window, artwork_);
   });
 }
 
@@ -88,8 +87,7 @@ Shown<BenchPrograms::ChildProcess> BenchPrograms::BareViewStart(const std::strin
       std::make_unique<ChildProcess>(
           std::vector<std::string>{bin_ / "wgqb-bench-bare-view", "login", loginSite_.Origin()},
           folder / "bare-view.log")};
-  shown.milliseconds = TimeToScreen(
-      begin, name, [&](const Screenshot& shot) { return LoginPageIn(shot, kBareViewTitle); });
+  shown.milliseconds = TimeToScreen(begin, name, [&] { return LoginPageIn(kBareViewTitle); });
   return shown;
 }
 
@@ -99,8 +97,7 @@ Shown<ChromiumApp> BenchPrograms::ChromiumStart(const std::string& name) {
       std::nullopt,
       std::make_unique<ChromiumApp>(stack_.Root() / name, loginSite_.Origin() + "/wg/launcher/",
                                     ChromiumWindow::kLoginPageSize)};
-  shown.milliseconds = TimeToScreen(
-      begin, name, [&](const Screenshot& shot) { return LoginPageIn(shot, kLoginPageTitle); });
+  shown.milliseconds = TimeToScreen(begin, name, [&] { return LoginPageIn(kLoginPageTitle); });
   return shown;
 }
 
@@ -108,8 +105,7 @@ Shown<ChromiumApp> BenchPrograms::ChromiumStart(const std::string& name) {
 std::unique_ptr<BenchPrograms::ChildProcess> BenchPrograms::LauncherInGame(
     const DemoSite& site, const std::string& name) {
   auto launcher = StartLauncher(FreshDataFolder(name, site));
-  if (!TimeToScreen(Clock::now(), name + " login page",
-                    [&](const Screenshot& shot) { return LauncherShowsLoginPage(shot); })) {
+  if (!TimeToScreen(Clock::now(), name + " login page", [&] { return LauncherShowsLoginPage(); })) {
     return nullptr;
   }
   const auto window = LauncherWindow();
@@ -202,11 +198,13 @@ std::unique_ptr<BenchPrograms::ChildProcess> BenchPrograms::StartLauncher(const 
 }
 
 // Polls the screen until shown finds what it looks for or the timeout passes; the time since
-// begin when it did.
-std::optional<double> BenchPrograms::TimeToScreen(
-    Clock::time_point begin, const std::string& name,
-    const std::function<bool(const Screenshot&)>& shown) {
-  if (WaitUntil([&] { return shown(stack_.Screen().Capture()); }, kTimeout)) {
+// begin when it did. Each look finds the program's window among the window manager's and reads
+// the few pixels that tell: the display server serves the measured program too, and a look that
+// walked every window and copied the whole screen kept it busy for 20 to 60 ms, which held the
+// program back and made each look that late.
+std::optional<double> BenchPrograms::TimeToScreen(Clock::time_point begin, const std::string& name,
+                                                  const std::function<bool()>& shown) {
+  if (WaitUntil(shown, kTimeout)) {
     return MillisecondsSince(begin);
   }
   Failed(name + ": not on screen in time");
@@ -226,15 +224,15 @@ std::optional<ScreenRect> BenchPrograms::LauncherWindow() {
                               artwork_.height);
 }
 
-bool BenchPrograms::LauncherShowsLoginPage(const Screenshot& shot) {
+bool BenchPrograms::LauncherShowsLoginPage() {
   const auto window = LauncherWindow();
-  return window &&
-         player::ShowsLoginPage(shot, window->x + kLoginBrowser.x, window->y + kLoginBrowser.y);
+  return window && player::ShowsLoginPage(stack_.Screen(), window->x + kLoginBrowser.x,
+                                          window->y + kLoginBrowser.y);
 }
 
 // The login page in a window titled title whose size is the login window's browser area.
-bool BenchPrograms::LoginPageIn(const Screenshot& shot, const char* title) {
+bool BenchPrograms::LoginPageIn(const char* title) {
   const auto window =
       player::WindowOfSize(stack_.Screen(), title, kLoginBrowser.width, kLoginBrowser.height);
-  return window && player::ShowsLoginPage(shot, window->x, window->y);
+  return window && player::ShowsLoginPage(stack_.Screen(), window->x, window->y);
 }

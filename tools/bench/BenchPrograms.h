@@ -54,13 +54,12 @@ class BenchPrograms {
 
   std::filesystem::path FreshDataFolder(const std::string& name, const DemoSite& site);
   std::unique_ptr<ChildProcess> StartLauncher(const std::filesystem::path& folder);
-  std::optional<double> TimeToScreen(
-      Clock::time_point begin, const std::string& name,
-      const std::function<bool(const wgqb::testsupport::Screenshot&)>& shown);
+  std::optional<double> TimeToScreen(Clock::time_point begin, const std::string& name,
+                                     const std::function<bool()>& shown);
   void Failed(const std::string& what);
   std::optional<wgqb::testsupport::ScreenRect> LauncherWindow();
-  bool LauncherShowsLoginPage(const wgqb::testsupport::Screenshot& shot);
-  bool LoginPageIn(const wgqb::testsupport::Screenshot& shot, const char* title);
+  bool LauncherShowsLoginPage();
+  bool LoginPageIn(const char* title);
 
   wgqb::testsupport::DisplayStack& stack_;
   std::filesystem::path bin_;

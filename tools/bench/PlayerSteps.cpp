@@ -16,7 +16,6 @@ namespace input = wgqb::testsupport::input;
 using wgqb::testsupport::Rgb;
 using wgqb::testsupport::ScreenProbe;
 using wgqb::testsupport::ScreenRect;
-using wgqb::testsupport::Screenshot;
 using wgqb::testsupport::XWindowId;
 
 Artwork LoadArtwork(const fs::path& png) {
@@ -54,7 +53,7 @@ void UseFreshDataFolder(const fs::path& folder, const std::string& siteOrigin) {
 
 std::optional<ScreenRect> WindowOfSize(ScreenProbe& screen, const std::string& title, int width,
                                        int height) {
-  for (auto window : screen.FindWindows(title)) {
+  for (auto window : screen.FindClientWindows(title)) {
     if (!screen.IsMapped(window)) {
       continue;
     }
@@ -66,8 +65,8 @@ std::optional<ScreenRect> WindowOfSize(ScreenProbe& screen, const std::string& t
   return std::nullopt;
 }
 
-bool ShowsLoginPage(const Screenshot& shot, int pageX, int pageY) {
-  const Rgb pixel = shot.Pixel(pageX + 20, pageY + 270);
+bool ShowsLoginPage(const ScreenProbe& screen, int pageX, int pageY) {
+  const Rgb pixel = screen.PixelAt(pageX + 20, pageY + 270);
   return pixel.red < 0x30 && pixel.green < 0x40 && pixel.blue >= 0x18 && pixel.blue > pixel.red + 8;
 }
 

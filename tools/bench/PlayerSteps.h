@@ -32,14 +32,14 @@ Artwork LoadArtwork(const std::filesystem::path& png);
 // a lander.ini whose web origins are the site's.
 void UseFreshDataFolder(const std::filesystem::path& folder, const std::string& siteOrigin);
 
-// The mapped window titled title whose size is width x height.
+// The mapped window that the window manager manages, titled title, whose size is width x height.
 std::optional<wgqb::testsupport::ScreenRect> WindowOfSize(wgqb::testsupport::ScreenProbe& screen,
                                                           const std::string& title, int width,
                                                           int height);
 
 // The login page's dark backdrop near the bottom-left corner of the page, where the status
 // area before it is light.
-bool ShowsLoginPage(const wgqb::testsupport::Screenshot& shot, int pageX, int pageY);
+bool ShowsLoginPage(const wgqb::testsupport::ScreenProbe& screen, int pageX, int pageY);
 
 // Clicks the account field of the login page at (pageX, pageY) and types account and password.
 void TypeLogin(int pageX, int pageY);

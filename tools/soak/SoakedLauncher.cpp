@@ -136,9 +136,8 @@ ScreenRect SoakedLauncher::ShownLoginPage() {
       [&] {
         login =
             player::WindowOfSize(Screen(), player::kLauncherTitle, artwork_.width, artwork_.height);
-        return login &&
-               player::ShowsLoginPage(Screen().Capture(), login->x + player::kLoginBrowser.x,
-                                      login->y + player::kLoginBrowser.y);
+        return login && player::ShowsLoginPage(Screen(), login->x + player::kLoginBrowser.x,
+                                               login->y + player::kLoginBrowser.y);
       },
       "the login window shows its page");
   return {login->x + player::kLoginBrowser.x, login->y + player::kLoginBrowser.y,
