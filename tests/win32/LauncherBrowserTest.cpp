@@ -192,7 +192,9 @@ TEST_F(LauncherBrowserTest, AnErrorStatusOfTheLoginPageReachesTheRetry) {
   site_.Answer(loginPath, 500);
   ASSERT_TRUE(PumpUntil([&] { return site_.Requests(loginPath) == 2; }));
   ASSERT_TRUE(PumpUntil([&] { return site_.Requests(loginPath) == 3; }));
-  EXPECT_TRUE(FormLogin->NavigateError() || ShowsTheError());
+  // The retry clears the error as it asks again; the control reports the third answer after the
+  // site has seen the request.
+  EXPECT_TRUE(PumpUntil([&] { return FormLogin->NavigateError() && ShowsTheError(); }));
   EXPECT_FALSE(FormLogin->NavigateSuccess());
 }
 
