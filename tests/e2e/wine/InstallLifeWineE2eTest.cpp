@@ -160,6 +160,18 @@ class InstallLifeWineE2eTest : public DisplayStackTest {
     return AsciiOfUtf16(Read(session_->DataFolder() / "UpGrade.ini"));
   }
 
+  // Whether the uninstaller's script is still in a user's temporary folder of the prefix.
+  bool UninstallScriptLeft() {
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(Prefix().Path() / "drive_c" / "users", error), end;
+         !error && entry != end; entry.increment(error)) {
+      if (entry->path().filename() == "~wgqbuninstmyself.bat") {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The processes (Wine's Unix processes) of the launcher's mapped windows.
   std::set<pid_t> LauncherProcesses() {
     std::set<pid_t> processes;
@@ -332,8 +344,10 @@ TEST_F(InstallLifeWineE2eTest, InstalledStartedFromTheStartMenuUpdatedToANewerBu
   ASSERT_NO_FATAL_FAILURE(AnswerOk("卸載提示", true));
   ASSERT_NO_FATAL_FAILURE(AnswerOk("提示", false));
   EXPECT_EQ(session_->WaitForExit(20s), 0) << session_->Output();
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(data.parent_path()); }, 30s))
-      << "the program's folder stays";
+  // The uninstaller's script removes the program's folder, then itself.
+  EXPECT_TRUE(
+      WaitUntil([&] { return !fs::exists(data.parent_path()) && !UninstallScriptLeft(); }, 30s))
+      << "the program's folder or the uninstaller's script stays";
   const PrefixSnapshot after = PrefixSnapshot::Take(Prefix());
   EXPECT_EQ(Difference(WithoutWinesOwn(before.Files), WithoutWinesOwn(after.Files)), "");
   EXPECT_EQ(Difference(WithoutWinesOwn(before.Registry), WithoutWinesOwn(after.Registry)), "");
