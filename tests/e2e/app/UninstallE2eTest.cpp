@@ -255,12 +255,18 @@ TEST_F(UninstallE2eTest, AFileSavedIntoTheProgramFolderDuringTheLastBoxStaysWith
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(program); }, 20s));
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(dataFolder_ / "Skin" / "loginback.png"); }, 10s));
   EXPECT_EQ(Read(dataFolder_ / "Skin" / "saved meanwhile.png"), "the player's");
-  std::vector<std::string> left;
-  for (const auto& entry : fs::recursive_directory_iterator(dataFolder_.parent_path())) {
-    left.push_back(entry.path().lexically_relative(dataFolder_.parent_path()).string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"wgqb", "wgqb/Skin", "wgqb/Skin/saved meanwhile.png"}));
+  const auto left = [&] {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(dataFolder_.parent_path())) {
+      entries.push_back(entry.path().lexically_relative(dataFolder_.parent_path()).string());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  };
+  // The removal script goes on with the other files after those two.
+  const std::vector<std::string> kept{"wgqb", "wgqb/Skin", "wgqb/Skin/saved meanwhile.png"};
+  WaitUntil([&] { return left() == kept; }, 10s);
+  EXPECT_EQ(left(), kept);
 }
 
 }  // namespace
