@@ -73,7 +73,13 @@ TWebProcessEnd EndOf(WebKitWebProcessTerminationReason reason) {
   return TWebProcessEnd::Crashed;
 }
 
+// The engine tests GL for its compositor on this thread when its first settings or its web context
+// are made, tens of milliseconds with software GL. The web context starts the network process just
+// before that test: made ahead of the first settings, it lets that process start up during the
+// test, on a core the test leaves idle, rather than beside the web process that the first page
+// starts.
 WebKitSettings* NewEngineSettings() {
+  TGtkBrowserSession::Instance().Context();
   WebKitSettings* settings = webkit_settings_new();
   // Every window that a page's script asks for reaches the client, which lets
   // a page open one only in answer to the player.
