@@ -3,18 +3,17 @@
 #include <dlfcn.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
-#include <sched.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/gtk/GtkX11.h"
 #include "platform/gtk/RenderDevice.h"
 #include "platform/gtk/WebEngineModule.h"
+#include "platform/posix/UsableCores.h"
 
 namespace {
 
@@ -46,17 +45,6 @@ void PaintLayersOnCpuWithoutGpu() {
   if (!HasUsableGpu()) {
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   }
-}
-
-// The cores this process may run on: fewer than the machine's when it is pinned to some of them
-// or confined to a share of them.
-unsigned UsableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  if (sched_getaffinity(0, sizeof cores, &cores) != 0) {
-    return std::thread::hardware_concurrency();
-  }
-  return static_cast<unsigned>(CPU_COUNT(&cores));
 }
 
 // GTK makes the display's tooltip, with a window built from a template, at the first pointer event

@@ -12,7 +12,6 @@
 // as a player's persists. With --starts, only the two start figures, without the idle cost after
 // them; with --frames, only the frame rates.
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/posix/UsableCores.h"
 #include "tests/support/DisplayStack.h"
 #include "tools/bench/BenchPrograms.h"
 #include "tools/bench/BenchReport.h"
@@ -232,12 +232,8 @@ class Bench {
   }
 
   void Print(int runs) const {
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    sched_getaffinity(0, sizeof usable, &usable);
-    std::printf("runs: %d; cores: %ld, %d of them to run on; load average at the end: %s", runs,
-                sysconf(_SC_NPROCESSORS_ONLN), CPU_COUNT(&usable),
-                ReadFile("/proc/loadavg").c_str());
+    std::printf("runs: %d; cores: %ld, %u of them to run on; load average at the end: %s", runs,
+                sysconf(_SC_NPROCESSORS_ONLN), UsableCores(), ReadFile("/proc/loadavg").c_str());
     // Each frame of a page drawn without the engine's compositor goes through a fresh
     // shared-memory buffer, so where page faults are dear, as in a virtual machine, the kernel's
     // cost of a first touch of such memory weighs on the WebKitGTK programs' frame rates.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "platform/gtk/WebEngineLoader.h"
+#include "platform/posix/UsableCores.h"
 #include "tests/e2e/browser/GtkHostFixture.h"
 #include "tests/support/DisplayStackInput.h"
 #include "tests/support/TemporaryFolder.h"
@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-unsigned UsableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-}
 
 // Lets the held module finish loading when the test is done with it, or after a quarter of a
 // minute if the test's own thread never comes back to say so.
