@@ -16,6 +16,14 @@
 
 class TCanvas;
 
+// WM_GETMINMAXINFO's record; its lParam points to one.
+struct TMinMaxInfo {
+  TPoint MaxSize;
+  TPoint MaxPosition;
+  TPoint MinTrackSize;
+  TPoint MaxTrackSize;
+};
+
 // What a top-level window peer reports to its form. Client coordinates are
 // relative to the window's client area; screen coordinates to the screen.
 class IWindowPeerClient {
@@ -44,6 +52,10 @@ class IWindowPeerClient {
   virtual void PeerActivated(bool active) = 0;
   // The user asked to close the window (close button, taskbar, Alt+F4).
   virtual void PeerCloseRequested() = 0;
+  // The system asks where and how large the window is when maximised, and how far it may be
+  // resized (WM_GETMINMAXINFO); `info` comes with the system's own answer, which the form may
+  // change. Only a backend whose system asks calls this.
+  virtual void PeerMinMaxInfo(TMinMaxInfo& info) = 0;
 };
 
 // A native child widget (the web view) placed inside a top-level peer.

@@ -680,3 +680,7 @@ void TForm::PeerActivated(bool active) {
 void TForm::PeerCloseRequested() {
   RunGuarded([&] { Perform(Msg::SysCommand, SysCmd::Close, 0); });
 }
+
+void TForm::PeerMinMaxInfo(TMinMaxInfo& info) {
+  RunGuarded([&] { Perform(Msg::GetMinMaxInfo, 0, reinterpret_cast<std::intptr_t>(&info)); });
+}

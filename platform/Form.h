@@ -31,14 +31,6 @@ struct TCreateParams {
   TWindowParent WndParent = TWindowParent::MainForm;
 };
 
-// WM_GETMINMAXINFO's record; its lParam points to one.
-struct TMinMaxInfo {
-  TPoint MaxSize;
-  TPoint MaxPosition;
-  TPoint MinTrackSize;
-  TPoint MaxTrackSize;
-};
-
 // A top-level window. Its handle exists from construction; its native
 // window is made when the application adopts the form (after construction,
 // so CreateParams of the derived class counts). Bounds are those of the
@@ -149,6 +141,7 @@ class TForm : public TWinControl, public IWindowPeerClient, public IMessageTarge
   void PeerStateChanged(TWindowState state) override;
   void PeerActivated(bool active) override;
   void PeerCloseRequested() override;
+  void PeerMinMaxInfo(TMinMaxInfo& info) override;
 
  protected:
   // The window's creation parameters; derived forms adjust them.

@@ -114,6 +114,9 @@ LRESULT TWin32WindowPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       client_.PeerActivated(LOWORD(wParam) != WA_INACTIVE);
       return 0;
+    case WM_GETMINMAXINFO:
+      AnswerMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
     case WM_CLOSE:
       client_.PeerCloseRequested();
       return 0;
@@ -140,6 +143,24 @@ LRESULT TWin32WindowPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(Window(), msg, wParam, lParam);
+}
+
+// Without a caption, the system maximises a window over the whole monitor, taskbar and all; the
+// form's answer is what keeps it to the work area.
+void TWin32WindowPeer::AnswerMinMaxInfo(MINMAXINFO& info) {
+  const int dpi = Dpi();
+  const auto logical = [dpi](POINT point) { return ToLogical(TPoint{point.x, point.y}, dpi); };
+  const auto device = [dpi](TPoint point) {
+    const TPoint scaled = ToDevice(point, dpi);
+    return POINT{scaled.X, scaled.Y};
+  };
+  TMinMaxInfo answer{logical(info.ptMaxSize), logical(info.ptMaxPosition),
+                     logical(info.ptMinTrackSize), logical(info.ptMaxTrackSize)};
+  client_.PeerMinMaxInfo(answer);
+  info.ptMaxSize = device(answer.MaxSize);
+  info.ptMaxPosition = device(answer.MaxPosition);
+  info.ptMinTrackSize = device(answer.MinTrackSize);
+  info.ptMaxTrackSize = device(answer.MaxTrackSize);
 }
 
 bool TWin32WindowPeer::OfferKey(const MSG& message) {

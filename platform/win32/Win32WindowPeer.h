@@ -72,6 +72,7 @@ class TWin32WindowPeer : public IWindowPeer {
   // Input (Win32WindowPeerInput.cpp).
   bool HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam);
   bool HandleSetCursor(LPARAM lParam);
+  void AnswerMinMaxInfo(MINMAXINFO& info);
   TPoint ClientPoint(LPARAM lParam) const;
 
   // Painting and presentation (Win32WindowPeerPaint.cpp).

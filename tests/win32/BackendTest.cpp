@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32TrayIcon.h"
 #include "platform/win32/Win32WindowPeer.h"
 
@@ -44,6 +45,8 @@ class TRecordingForm : public IWindowPeerClient {
   std::vector<TPoint> Moves;
   std::vector<TWindowState> States;
   std::vector<bool> Activations;
+  // The maximised place and size the form answers with, in logical pixels, when set.
+  std::optional<TRect> Maximised;
 
   void PeerPaint(TCanvas& canvas, const TRect&) override {
     ++Paints;
@@ -75,6 +78,12 @@ class TRecordingForm : public IWindowPeerClient {
   void PeerStateChanged(TWindowState state) override { States.push_back(state); }
   void PeerActivated(bool active) override { Activations.push_back(active); }
   void PeerCloseRequested() override { ++Closes; }
+  void PeerMinMaxInfo(TMinMaxInfo& info) override {
+    if (Maximised) {
+      info.MaxPosition = Maximised->TopLeft();
+      info.MaxSize = {Maximised->Width(), Maximised->Height()};
+    }
+  }
 };
 
 class Win32BackendTest : public ::testing::Test {
@@ -182,6 +191,30 @@ TEST_F(Win32BackendTest, AMaximisedWindowShownWithoutActivationStaysMaximisedAnd
   EXPECT_TRUE(IsWindowVisible(gameWindow));
   EXPECT_TRUE(IsZoomed(gameWindow));
   EXPECT_EQ(GetActiveWindow(), otherWindow);
+}
+
+// The game window: borderless, it would cover the taskbar; its form keeps it above.
+TEST_F(Win32BackendTest, ABorderlessWindowMaximisesWhereItsFormSays) {
+  TRecordingForm gameForm;
+  const auto game = backend.CreateWindowPeer(gameForm);
+  const HWND gameWindow = dynamic_cast<TWin32WindowPeer&>(*game).Window();
+  game->SetBorderless(true);
+  game->SetStyles(WindowStyle::SysMenu | WindowStyle::MinimizeBox | WindowStyle::MaximizeBox,
+                  ExStyle::AppWindow);
+  const TRect screen = backend.ScreenRect();
+  gameForm.Maximised = TRect{screen.Left, screen.Top, screen.Right, screen.Bottom - 40};
+  game->Show(ShowCmd::ShowNormal);
+  game->SetWindowState(TWindowState::Maximized);
+  ASSERT_TRUE(IsZoomed(gameWindow));
+  const RECT expected = ToDeviceRect(*gameForm.Maximised, WindowDpi(gameWindow));
+  RECT shown{};
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        GetWindowRect(gameWindow, &shown);
+        return EqualRect(&shown, &expected) != FALSE;
+      },
+      3000))
+      << shown.left << "," << shown.top << " " << shown.right << "x" << shown.bottom;
 }
 
 TEST_F(Win32BackendTest, StylesOwnerAndColourKeyReachTheWindow) {

@@ -28,10 +28,12 @@ class WineGameWindowTest : public WineLauncherTest {
     session_->Start();
     ASSERT_TRUE(WaitUntil([&] { return (game_ = FindGameWindow()).has_value(); }, 30s))
         << "no game window";
-    // Under Wine on openbox it covers the tray's strip too.
-    const ScreenRect screen = Screen().ScreenSize();
-    ASSERT_TRUE(WaitUntil([&] { return Screen().Geometry(*game_) == screen; }, 10s))
-        << "the game window is not maximised: " << Describe(Screen().Geometry(*game_));
+    // Maximised over the work area: the tray's strip stays in sight below it.
+    const ScreenRect workArea = Screen().WorkArea();
+    ASSERT_LT(workArea.height, Screen().ScreenSize().height) << "no strip for the tray";
+    ASSERT_TRUE(WaitUntil([&] { return Screen().Geometry(*game_) == workArea; }, 10s))
+        << "the game window is not maximised over the work area: "
+        << Describe(Screen().Geometry(*game_));
   }
 
   static std::string Describe(const ScreenRect& r) {
@@ -129,8 +131,8 @@ TEST_F(WineGameWindowTest, TheBossKeyHidesTheGameToOneTrayIconWhoseClickShowsItB
   ASSERT_TRUE(WaitUntil([&] { return Screen().IsMapped(*game_); }, 10s))
       << "a click on the tray icon did not show the game window";
   EXPECT_TRUE(WaitUntil([&] { return TrayIcons().empty(); })) << "the tray icon stays";
-  const ScreenRect screen = Screen().ScreenSize();
-  EXPECT_TRUE(WaitUntil([&] { return Screen().Geometry(*game_) == screen; }))
+  const ScreenRect workArea = Screen().WorkArea();
+  EXPECT_TRUE(WaitUntil([&] { return Screen().Geometry(*game_) == workArea; }))
       << "the game window came back not maximised: " << Describe(Screen().Geometry(*game_));
 }
 
