@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/windows/DemoSiteProcess.h"
 #include "tests/e2e/wine/WineLauncherFixture.h"
@@ -142,7 +143,8 @@ TEST_F(WineGameWindowTest, TheBossKeyHidesTheGameToOneTrayIconWhoseClickShowsItB
 class WineStartWithWindowsTest : public WineGameWindowTest,
                                  public testing::WithParamInterface<bool> {};
 
-TEST_P(WineStartWithWindowsTest, TheSettingsMenuOpensUnderItsButtonAndSwitchesTheRunValue) {
+TEST_P(WineStartWithWindowsTest,
+       TheSettingsMenuOpensUnderItsButtonSwitchesTheRunValueAndOpensAgain) {
   const bool wasOn = GetParam();
   const std::string command =
       std::string("\"") + WineLauncherSession::kDataFolder + "\\wgqb.exe\" /autorun";
@@ -182,6 +184,15 @@ TEST_P(WineStartWithWindowsTest, TheSettingsMenuOpensUnderItsButtonAndSwitchesTh
     return ini.find("[Operate]") != std::string::npos &&
            ini.find("ManualAutoRun=1") != std::string::npos;
   })) << LanderIni();
+  // And the menu opens again, as often as the player asks. Under Wine a press at the moment the
+  // menu has gone is lost (one 300 ms later is served), so the second press comes a moment later,
+  // as a player's would.
+  ASSERT_TRUE(WaitUntil([&] { return !MenuAt(menuX, menuY); })) << "the menu stays open";
+  std::this_thread::sleep_for(1s);
+  ClickSettings();
+  EXPECT_TRUE(WaitUntil([&] { return MenuAt(menuX, menuY).has_value(); }))
+      << "the menu did not open a second time";
+  input::PressKey("Escape");
 }
 
 INSTANTIATE_TEST_SUITE_P(RunValue, WineStartWithWindowsTest, testing::Bool(),
