@@ -214,7 +214,8 @@ TEST_F(Win32BackendTest, ABorderlessWindowMaximisesWhereItsFormSays) {
         return EqualRect(&shown, &expected) != FALSE;
       },
       3000))
-      << shown.left << "," << shown.top << " " << shown.right << "x" << shown.bottom;
+      << "shown from " << shown.left << "," << shown.top << " to " << shown.right << ","
+      << shown.bottom;
 }
 
 TEST_F(Win32BackendTest, StylesOwnerAndColourKeyReachTheWindow) {
